@@ -1,0 +1,79 @@
+#include "engine/Engine.h"
+
+#include <cassert>
+
+namespace engine {
+
+namespace {
+Engine* gEngine = nullptr;
+}
+
+Engine& Engine::Get() {
+    assert(gEngine && "no engine is running");
+    return *gEngine;
+}
+
+Engine* Engine::TryGet() { return gEngine; }
+
+Engine& Component::engine() const { return Engine::Get(); }
+
+void Component::StartRoutine(Routine routine) {
+    Engine::Get().routines.Start(std::move(routine), owner_ ? owner_->Id() : SlotId{}, id_);
+}
+
+Engine::Engine(EngineConfig cfg, std::unique_ptr<Preferences> p)
+    : config(cfg), random(cfg.seed), prefs(p ? std::move(p) : std::make_unique<MemoryPreferences>()) {
+    previous_ = gEngine;
+    gEngine = this;
+    World::SetCurrent(&world);
+    RoutineScheduler::SetCurrent(&routines);
+    routines.SetClock(&time.gameTime, &time.realTime, &time.frameCount);
+    Log::SetClock(&time.gameTime);
+    world.onObjectFreed = [this](SlotId id) {
+        routines.StopOwnedBy(id);
+        tweens.KillTarget(id);
+    };
+    app.bundleId = FROSTING_BUNDLE_ID;
+    app.version = FROSTING_APP_VERSION;
+}
+
+Engine::~Engine() {
+    prefs->PersistIfDirty();
+    routines.StopAll();
+    tweens.KillAll();
+    world.Clear();
+    world.onObjectFreed = nullptr;
+    Log::SetClock(nullptr);
+    gEngine = previous_;
+    World::SetCurrent(previous_ ? &previous_->world : nullptr);
+    RoutineScheduler::SetCurrent(previous_ ? &previous_->routines : nullptr);
+    if (previous_) Log::SetClock(&previous_->time.gameTime);
+}
+
+void Engine::Boot() {
+    if (scenes.BuildList().empty()) return;
+    scenes.Load(0);
+    scenes.ApplyPending(*this);
+}
+
+void Engine::Frame(float realDelta) {
+    time.Advance(realDelta);
+    input.BeginFrame(*this);
+    world.RunStarts();
+    input.Dispatch(*this);
+    world.RunUpdates();
+    routines.Resume(time.gameTime, time.realTime, time.frameCount);
+    tweens.Update(time);
+    audio.Update();
+    world.FlushDestroyed();
+    scenes.ApplyPending(*this);
+    prefs->PersistIfDirty();
+}
+
+void Engine::RunFor(double seconds, float step) {
+    // count frames so that long runs do not drift from the fixed step
+    uint64_t frames = uint64_t(seconds / double(step) + 0.5);
+    for (uint64_t i = 0; i < frames && !app.quitRequested; ++i) Frame(step);
+}
+
+} // namespace engine

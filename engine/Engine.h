@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/AppServices.h"
+#include "engine/services/Preferences.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+/// Settings of one engine instance (from the command line or a test).
+struct EngineConfig {
+    uint64_t seed = 0x5eed;
+    int screenWidth = 540;
+    int screenHeight = 960;
+    bool headless = true;
+};
+
+/// The engine context: everything the game reaches goes through here.
+///
+/// One frame (Frame) does, in order: advance time; take input; Start for components new since last frame;
+/// pointer and interface events; Update of every active component; resume routines whose wait is over;
+/// advance tweens; destroy what was destroyed this frame; switch scene if one was asked for; persist
+/// preferences if they changed. The backend then draws.
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {}, std::unique_ptr<Preferences> prefs = nullptr);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The running engine (the last one constructed and still alive).
+    static Engine& Get();
+    static Engine* TryGet();
+
+    /// Loads the first scene of the build list now (before the first frame).
+    void Boot();
+    /// One frame of realDelta seconds.
+    void Frame(float realDelta);
+    /// Runs frames of the fixed step until `seconds` of game time have passed (headless, tests).
+    void RunFor(double seconds, float step = kFixedStep);
+    /// Screen size in pixels.
+    int ScreenWidth() const { return config.screenWidth; }
+    int ScreenHeight() const { return config.screenHeight; }
+    void SetScreenSize(int w, int h) {
+        config.screenWidth = w;
+        config.screenHeight = h;
+    }
+
+    EngineConfig config;
+    Time time;
+    World world;
+    RoutineScheduler routines;
+    SceneManager scenes;
+    TweenManager tweens;
+    Random random;
+    Input input;
+    Audio audio;
+    AppServices app;
+    std::unique_ptr<Preferences> prefs;
+
+private:
+    Engine* previous_ = nullptr;
+};
+
+} // namespace engine

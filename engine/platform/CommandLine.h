@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// What the command line asked for.
+struct AppOptions {
+    bool headless = false;
+    std::optional<double> seconds;  ///< stop after this much game time
+    int width = 540, height = 960;  ///< screen size in pixels
+    std::string screenshot;         ///< write the last frame as a PNG
+    std::string script;             ///< input script
+    std::string prefs;              ///< preferences file
+    std::optional<uint64_t> seed;   ///< seed of every random draw
+    std::string adServer;           ///< base address of the ad server
+    bool offline = false;           ///< the device reports no network
+    std::string log;                ///< log file
+    bool checkScenes = false;       ///< check every scene and prefab, then exit
+    bool web = false;               ///< running in the browser
+};
+
+/// Parses argv; on an error returns nullopt and fills `error`.
+std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+/// The usage text.
+const char* UsageText();
+
+} // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// The persistent store of integers by text key. A key never written reads as the default (0).
+class Preferences {
+public:
+    virtual ~Preferences() = default;
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    void SetInt(std::string_view key, int value);
+    bool HasKey(std::string_view key) const;
+    void DeleteAll();
+    /// Something changed since the last Persist.
+    bool Dirty() const { return dirty_; }
+    /// Writes to storage if something changed (the engine calls it at most once a frame and at exit).
+    void PersistIfDirty() {
+        if (dirty_ && Persist()) dirty_ = false;
+    }
+    const std::map<std::string, int, std::less<>>& Values() const { return values_; }
+
+protected:
+    /// Writes every value to storage; false when it could not (it is tried again next frame).
+    virtual bool Persist() = 0;
+    std::map<std::string, int, std::less<>> values_;
+    bool dirty_ = false;
+};
+
+/// Preferences kept in memory only (tests).
+class MemoryPreferences : public Preferences {
+protected:
+    bool Persist() override { return true; }
+};
+
+} // namespace engine
