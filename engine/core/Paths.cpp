@@ -4,7 +4,7 @@
 
 namespace engine {
 
-static std::string FromEnv(const char* name, const char* fallback) {
+[[maybe_unused]] static std::string FromEnv(const char* name, const char* fallback) {
     const char* v = std::getenv(name);
     return (v && *v) ? std::string(v) : std::string(fallback);
 }
