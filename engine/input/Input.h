@@ -1,16 +1,156 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
 class Engine;
+class GameObject;
+class TouchArea;
+class Camera;
 
-/// Pointer and keys (placeholder until the input layer lands).
+/// Pointer id of the mouse; every other id is a finger.
+constexpr int kMousePointerId = 0;
+
+/// Where a finger is in its life, as seen in one frame.
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// One finger on the screen in this frame. Positions in pixels, origin bottom-left, y up.
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    Vec2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+/// Pointer and keys, 2D touch areas and the object pointer events.
+///
+/// Two sides, two screen conventions:
+/// - the backend (and the input script) injects events in pixels with the origin top-left and y down, as windows
+///   report them; they are queued and applied at the next BeginFrame.
+/// - the game reads positions in pixels with the origin bottom-left and y up, so that "up" on screen is "up" in
+///   the world (Camera converts these).
+///
+/// Dispatch (after Start calls, before Update) first runs the interface hooks, then delivers object pointer
+/// events for the primary pointer: press on the topmost touch area under it (unless an interface element is
+/// there), a drag step every frame while that press is held, and release.
 class Input {
 public:
-    /// Takes this frame's events from the backend's queue.
-    void BeginFrame(Engine& engine) { (void)engine; }
-    /// Sends press, drag and release to touch areas and interface controls.
-    void Dispatch(Engine& engine) { (void)engine; }
+    // --- backend side -------------------------------------------------------
+
+    /// A mouse button (id 0) or a finger went down at (x, y), top-left origin.
+    void PointerDown(int id, float x, float y);
+    /// The mouse (id 0, held or not) or a finger moved to (x, y), top-left origin.
+    void PointerMove(int id, float x, float y);
+    /// A mouse button (id 0) or a finger went up at (x, y), top-left origin.
+    void PointerUp(int id, float x, float y);
+    /// A key was pressed; names are compared without regard to case ("escape", "space", "a").
+    void KeyDown(std::string name);
+    /// Drops every held pointer (focus lost, scene reset in tests): a held press ends without a release event.
+    void CancelAll();
+
+    /// Takes this frame's events from the queue.
+    void BeginFrame(Engine& engine);
+    /// Sends press, drag and release to touch areas after the interface had its turn.
+    void Dispatch(Engine& engine);
+
+    // --- game side: primary pointer (mouse button, or the first finger) -----
+
+    /// The primary pointer went down in this frame.
+    bool PrimaryDown() const { return primaryDown_; }
+    /// The primary pointer is down now.
+    bool PrimaryHeld() const { return primaryHeld_; }
+    /// The primary pointer went up in this frame.
+    bool PrimaryUp() const { return primaryUp_; }
+    /// Screen position of the primary pointer, pixels, bottom-left origin (the last known when none is down).
+    Vec2 PointerPosition() const { return primaryPosition_; }
+    /// The primary pointer converted to the world by the main camera, on the plane the camera's depth rule gives.
+    Vec3 PointerWorldPoint() const;
+
+    // --- game side: fingers and keys ----------------------------------------
+
+    /// Fingers seen this frame (the mouse is not one). With multi-touch off only the first finger is listed.
+    int TouchCount() const { return int(touches_.size()); }
+    const Touch& GetTouch(int index) const { return touches_[size_t(index)]; }
+    const std::vector<Touch>& Touches() const { return touches_; }
+    /// Off: only the first finger counts; fingers that land while it is down are ignored until they lift.
+    bool multiTouchEnabled = true;
+    /// The key was pressed in this frame.
+    bool KeyPressed(std::string_view name) const;
+
+    // --- interface ----------------------------------------------------------
+
+    /// Set by the interface layer: is an interface element under this screen point (bottom-left origin)?
+    std::function<bool(Vec2 screenPoint)> interfaceRaycast;
+    /// Set by the interface layer: its own pointer handling, run at the start of Dispatch.
+    std::function<void(Engine&)> interfaceDispatch;
+    /// An interface element is under the primary pointer (finger 0 on touch screens, else the mouse).
+    bool IsPointerOverInterface() const;
+
+    // --- touch areas --------------------------------------------------------
+
+    /// Enabled touch areas on active objects under a world point, topmost first. Topmost: higher sorting order
+    /// (from `sortingOrderOf`), then smaller z (nearer the camera, which looks along +z), then later in tree order
+    /// (drawn later). The vector is reused between calls.
+    const std::vector<TouchArea*>& RaycastAll(Vec2 worldPoint);
+    /// The topmost touch area under a world point, or null.
+    TouchArea* Raycast(Vec2 worldPoint);
+    /// Sorting order of an object for the ray cast (set by the renderer to read its sprite); 0 when unset.
+    std::function<int(const GameObject&)> sortingOrderOf;
+    /// The object that holds the current object press, or null.
+    GameObject* PressedObject() const;
+
+    // --- registries (touch areas and cameras add themselves) ----------------
+
+    void AddArea(TouchArea* area);
+    void RemoveArea(TouchArea* area);
+    void AddCamera(Camera* camera);
+    void RemoveCamera(Camera* camera);
+    /// The main camera: the first enabled camera marked main, or null.
+    Camera* MainCamera() const;
+
+private:
+    struct Queued {
+        enum Kind : uint8_t { Down, Move, Up, Key } kind;
+        int id;
+        float x, y;
+        std::string key;
+    };
+    struct Pointer {
+        int id = 0;
+        Vec2 position;
+        Vec2 delta;
+        bool held = false;
+        bool wentDown = false;
+        bool wentUp = false;
+        bool moved = false;
+        bool ignored = false; ///< a finger that landed while multi-touch was off and another was down
+    };
+
+    Pointer* FindPointer(int id);
+    void UpdatePrimary();
+    void ApplyEvent(const Queued& ev, float screenHeight);
+
+    std::vector<Queued> queue_;
+    std::vector<Pointer> pointers_;
+    std::vector<Touch> touches_;
+    std::vector<std::string> keys_;
+    std::vector<TouchArea*> areas_;
+    std::vector<TouchArea*> hits_;
+    std::vector<Camera*> cameras_;
+    Vec2 primaryPosition_;
+    int primaryId_ = -1;
+    bool primaryDown_ = false;
+    bool primaryHeld_ = false;
+    bool primaryUp_ = false;
+    SlotId pressedObject_{};
+    bool pressActive_ = false;
 };
 
 } // namespace engine
