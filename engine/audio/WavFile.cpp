@@ -1,0 +1,98 @@
+#include "engine/audio/WavFile.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+namespace {
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+void Put16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+uint32_t Get32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+bool Fail(std::string* error, const char* why) {
+    if (error) *error = why;
+    return false;
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodeWav(const PcmData& pcm) {
+    const uint32_t dataBytes = uint32_t(pcm.samples.size() * 2);
+    std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    Put32(out, 36 + dataBytes);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    Put32(out, 16);
+    Put16(out, 1); // PCM
+    Put16(out, uint16_t(pcm.channels));
+    Put32(out, uint32_t(pcm.sampleRate));
+    Put32(out, uint32_t(pcm.sampleRate * pcm.channels * 2));
+    Put16(out, uint16_t(pcm.channels * 2));
+    Put16(out, 16);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    Put32(out, dataBytes);
+    for (int16_t s : pcm.samples) Put16(out, uint16_t(s));
+    return out;
+}
+
+bool WriteWav(const std::string& path, const PcmData& pcm) {
+    const auto bytes = EncodeWav(pcm);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+bool DecodeWav(const uint8_t* data, size_t size, PcmData& pcm, std::string* error) {
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+        return Fail(error, "not a RIFF WAVE file");
+    int bits = 0;
+    bool haveFormat = false;
+    size_t at = 12;
+    while (at + 8 <= size) {
+        const uint32_t chunk = Get32(data + at + 4);
+        const uint8_t* body = data + at + 8;
+        if (chunk > size - at - 8) return Fail(error, "chunk runs past the end of the file");
+        if (std::memcmp(data + at, "fmt ", 4) == 0) {
+            if (chunk < 16) return Fail(error, "format chunk too short");
+            if (Get16(body) != 1) return Fail(error, "only PCM sound is supported");
+            pcm.channels = Get16(body + 2);
+            pcm.sampleRate = int(Get32(body + 4));
+            bits = Get16(body + 14);
+            if ((bits != 8 && bits != 16) || pcm.channels < 1 || pcm.channels > 2 || pcm.sampleRate <= 0)
+                return Fail(error, "only 8- or 16-bit mono or stereo PCM is supported");
+            haveFormat = true;
+        } else if (std::memcmp(data + at, "data", 4) == 0) {
+            if (!haveFormat) return Fail(error, "sound data before its format");
+            pcm.samples.clear();
+            if (bits == 16) {
+                pcm.samples.resize(chunk / 2);
+                for (size_t i = 0; i < pcm.samples.size(); ++i) pcm.samples[i] = int16_t(Get16(body + 2 * i));
+            } else {
+                pcm.samples.resize(chunk);
+                for (size_t i = 0; i < chunk; ++i) pcm.samples[i] = int16_t((int(body[i]) - 128) << 8);
+            }
+            return true;
+        }
+        at += 8 + chunk + (chunk & 1); // chunks are padded to even sizes
+    }
+    return Fail(error, "no sound data");
+}
+
+bool ReadWav(const std::string& path, PcmData& pcm, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail(error, "cannot open the file");
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return DecodeWav(bytes.data(), bytes.size(), pcm, error);
+}
+
+} // namespace engine

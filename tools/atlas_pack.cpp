@@ -1,0 +1,206 @@
+// Packs the rasterised sprites into texture pages and writes the manifest the renderer loads.
+//
+//   atlas_pack --out DIR name=sprite.png[=source.svg] ...
+//
+// Pages are at most 2048x2048; each sprite gets 2 px of padding filled by repeating its edge pixels, so
+// bilinear filtering at the border never picks up a neighbour. A source SVG may carry
+// data-pivot="x y" (0..1, from the bottom left) on its root element; the default pivot is the centre.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_RECT_PACK_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include "stb_image.h"
+#include "stb_image_write.h"
+#include "stb_rect_pack.h"
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kPageSize = 2048;
+constexpr int kPadding = 2;
+
+struct Sprite {
+    std::string name;
+    std::string png;
+    std::string svg;
+    int w = 0, h = 0;
+    std::vector<unsigned char> pixels; // RGBA
+    float px = 0.5f, py = 0.5f;
+    int page = -1, x = 0, y = 0;
+};
+
+std::string JsonEscape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+void ReadPivot(Sprite& s) {
+    if (s.svg.empty()) return;
+    std::ifstream in(s.svg);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string src = text.str();
+    const auto at = src.find("data-pivot=\"");
+    if (at == std::string::npos) return;
+    float x = 0.5f, y = 0.5f;
+    if (std::sscanf(src.c_str() + at + 12, "%f %f", &x, &y) == 2) {
+        s.px = x;
+        s.py = y;
+    }
+}
+
+// Copies the sprite into the page with its edge pixels repeated into the padding.
+void Blit(std::vector<unsigned char>& page, const Sprite& s) {
+    for (int dy = -kPadding; dy < s.h + kPadding; ++dy) {
+        const int sy = std::clamp(dy, 0, s.h - 1);
+        const int ty = s.y + dy;
+        if (ty < 0 || ty >= kPageSize) continue;
+        for (int dx = -kPadding; dx < s.w + kPadding; ++dx) {
+            const int sx = std::clamp(dx, 0, s.w - 1);
+            const int tx = s.x + dx;
+            if (tx < 0 || tx >= kPageSize) continue;
+            std::memcpy(&page[(static_cast<size_t>(ty) * kPageSize + tx) * 4],
+                        &s.pixels[(static_cast<size_t>(sy) * s.w + sx) * 4], 4);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string outDir;
+    std::vector<Sprite> sprites;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--out" && i + 1 < argc) {
+            outDir = argv[++i];
+            continue;
+        }
+        Sprite s;
+        const auto a = arg.find('=');
+        if (a == std::string::npos) {
+            std::fprintf(stderr, "atlas_pack: expected name=file.png, got %s\n", arg.c_str());
+            return 2;
+        }
+        s.name = arg.substr(0, a);
+        const auto b = arg.find('=', a + 1);
+        s.png = arg.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+        if (b != std::string::npos) s.svg = arg.substr(b + 1);
+        sprites.push_back(std::move(s));
+    }
+    if (outDir.empty()) {
+        std::fprintf(stderr, "usage: atlas_pack --out DIR name=sprite.png[=source.svg] ...\n");
+        return 2;
+    }
+
+    for (auto& s : sprites) {
+        int channels = 0;
+        unsigned char* data = stbi_load(s.png.c_str(), &s.w, &s.h, &channels, 4);
+        if (!data) {
+            std::fprintf(stderr, "atlas_pack: cannot read %s: %s\n", s.png.c_str(), stbi_failure_reason());
+            return 1;
+        }
+        s.pixels.assign(data, data + static_cast<size_t>(s.w) * s.h * 4);
+        stbi_image_free(data);
+        if (s.w + 2 * kPadding > kPageSize || s.h + 2 * kPadding > kPageSize) {
+            std::fprintf(stderr, "atlas_pack: %s is %dx%d, larger than a page\n", s.name.c_str(), s.w, s.h);
+            return 1;
+        }
+        ReadPivot(s);
+    }
+
+    // Fill one page at a time with whatever still fits, tallest first for a tighter pack.
+    std::vector<size_t> left(sprites.size());
+    for (size_t i = 0; i < left.size(); ++i) left[i] = i;
+    int pageCount = 0;
+    while (!left.empty()) {
+        std::vector<stbrp_node> nodes(kPageSize);
+        stbrp_context ctx;
+        stbrp_init_target(&ctx, kPageSize, kPageSize, nodes.data(), static_cast<int>(nodes.size()));
+        std::vector<stbrp_rect> rects(left.size());
+        for (size_t i = 0; i < left.size(); ++i) {
+            rects[i].id = static_cast<int>(left[i]);
+            rects[i].w = sprites[left[i]].w + 2 * kPadding;
+            rects[i].h = sprites[left[i]].h + 2 * kPadding;
+        }
+        stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size()));
+        std::vector<size_t> next;
+        for (const auto& r : rects) {
+            auto& s = sprites[static_cast<size_t>(r.id)];
+            if (r.was_packed) {
+                s.page = pageCount;
+                s.x = r.x + kPadding;
+                s.y = r.y + kPadding;
+            } else {
+                next.push_back(static_cast<size_t>(r.id));
+            }
+        }
+        if (next.size() == left.size()) {
+            std::fprintf(stderr, "atlas_pack: nothing fits on a fresh page\n");
+            return 1;
+        }
+        left = std::move(next);
+        ++pageCount;
+    }
+
+    std::vector<std::string> pageNames;
+    for (int p = 0; p < pageCount; ++p) {
+        // A lone small page is cropped to what it holds, rounded up to a power of two.
+        int usedW = 1, usedH = 1;
+        for (const auto& s : sprites) {
+            if (s.page != p) continue;
+            usedW = std::max(usedW, s.x + s.w + kPadding);
+            usedH = std::max(usedH, s.y + s.h + kPadding);
+        }
+        int pw = 1, ph = 1;
+        while (pw < usedW) pw *= 2;
+        while (ph < usedH) ph *= 2;
+        std::vector<unsigned char> page(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
+        for (const auto& s : sprites)
+            if (s.page == p) Blit(page, s);
+        const std::string name = "atlas" + std::to_string(p) + ".png";
+        const std::string path = outDir + "/" + name;
+        if (!stbi_write_png(path.c_str(), pw, ph, 4, page.data(), kPageSize * 4)) {
+            std::fprintf(stderr, "atlas_pack: cannot write %s\n", path.c_str());
+            return 1;
+        }
+        pageNames.push_back(name);
+    }
+
+    std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) { return a.name < b.name; });
+    std::ostringstream json;
+    json << "{\"pages\":[";
+    for (size_t i = 0; i < pageNames.size(); ++i) json << (i ? "," : "") << '"' << pageNames[i] << '"';
+    json << "],\"sprites\":{";
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const auto& s = sprites[i];
+        json << (i ? ",\n" : "\n") << '"' << JsonEscape(s.name) << "\":{\"page\":" << s.page << ",\"x\":" << s.x
+             << ",\"y\":" << s.y << ",\"w\":" << s.w << ",\"h\":" << s.h << ",\"px\":" << s.px
+             << ",\"py\":" << s.py << '}';
+    }
+    json << "\n}}\n";
+    const std::string manifest = outDir + "/atlas.json";
+    std::ofstream out(manifest, std::ios::binary);
+    out << json.str();
+    if (!out) {
+        std::fprintf(stderr, "atlas_pack: cannot write %s\n", manifest.c_str());
+        return 1;
+    }
+    std::printf("atlas_pack: %zu sprites on %d page(s)\n", sprites.size(), pageCount);
+    return 0;
+}
