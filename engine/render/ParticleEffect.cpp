@@ -1,0 +1,87 @@
+#include "engine/render/ParticleEffect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+void ParticleEffect::Awake() {
+    if (playOnAwake)
+        Play();
+}
+
+void ParticleEffect::Play() {
+    emitting_ = true;
+    emitTime_ = 0;
+    emitCarry_ = 0;
+    Emit(burstCount);
+}
+
+void ParticleEffect::Stop(bool clear) {
+    emitting_ = false;
+    if (clear)
+        particles_.clear();
+}
+
+void ParticleEffect::Emit(int count) {
+    if (count <= 0)
+        return;
+    Random& rnd = engine().random;
+    Vec2 origin = gameObject().Position().xy();
+    int room = std::max(0, maxParticles - int(particles_.size()));
+    count = std::min(count, room);
+    for (int i = 0; i < count; ++i) {
+        Particle p;
+        p.position = origin;
+        float angle = (direction + rnd.Range(-0.5f, 0.5f) * spread) * kDegToRad;
+        float speed = rnd.Range(speedMin, speedMax);
+        p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+        p.lifetime = rnd.Range(lifetimeMin, lifetimeMax);
+        p.startColor = startColor;
+        particles_.push_back(p);
+    }
+}
+
+void ParticleEffect::Simulate(float dt) {
+    if (dt <= 0)
+        return;
+    for (auto& p : particles_) {
+        p.velocity = p.velocity + gravity * dt;
+        p.position = p.position + p.velocity * dt;
+        p.age += dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    if (!emitting_)
+        return;
+    float window = dt;
+    if (!loop) {
+        // only the part of this step inside the duration emits
+        window = std::clamp(duration - emitTime_, 0.0f, dt);
+    }
+    emitTime_ += dt;
+    if (rate > 0 && window > 0) {
+        emitCarry_ += rate * window;
+        int n = int(emitCarry_);
+        emitCarry_ -= float(n);
+        Emit(n);
+    }
+    if (!loop && emitTime_ >= duration)
+        emitting_ = false;
+}
+
+float ParticleEffect::SizeOf(const Particle& p) const {
+    return Lerp(startSize, endSize, p.Life01());
+}
+
+Color ParticleEffect::ColorOf(const Particle& p) const {
+    Color tint = Lerp(Color{}, endTint, p.Life01());
+    return {p.startColor.r * tint.r, p.startColor.g * tint.g, p.startColor.b * tint.b, p.startColor.a * tint.a};
+}
+
+void ParticleEffect::Update() {
+    Simulate(engine().time.deltaTime);
+}
+
+} // namespace engine

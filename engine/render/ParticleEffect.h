@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+/// One live particle, in world space.
+struct Particle {
+    Vec2 position{};
+    Vec2 velocity{};
+    float age = 0;      ///< seconds lived
+    float lifetime = 1; ///< seconds it lives in all
+    Color startColor{};
+    /// 0 when born, 1 when it dies.
+    float Life01() const { return lifetime > 0 ? age / lifetime : 1.0f; }
+};
+
+/// A particle effect simulated on the CPU: a burst on play, then a steady rate for a duration.
+///
+/// Particles are born at the object's world position and then move on their own (world space).
+class ParticleEffect : public ComponentT<ParticleEffect> {
+public:
+    static constexpr const char* kTypeName = "ParticleEffect";
+
+    SpriteRef sprite;
+    bool playOnAwake = false;
+    /// Keeps emitting at `rate` until stopped instead of for `duration`.
+    bool loop = false;
+    /// Seconds of emission at `rate` after play.
+    float duration = 1.0f;
+    /// Particles born at once when it plays.
+    int burstCount = 10;
+    /// Particles born per second while emitting.
+    float rate = 0.0f;
+    /// Seconds each particle lives, picked between the two.
+    float lifetimeMin = 1.0f;
+    float lifetimeMax = 1.0f;
+    /// Start speed in world units per second, picked between the two.
+    float speedMin = 2.0f;
+    float speedMax = 3.0f;
+    /// Direction of travel in degrees (90 is up) and the spread around it (360 is every way).
+    float direction = 90.0f;
+    float spread = 360.0f;
+    /// Acceleration in world units per second squared (negative y falls).
+    Vec2 gravity{0, -4.0f};
+    /// Size in world units at birth and at death.
+    float startSize = 0.3f;
+    float endSize = 0.1f;
+    /// Colour given at birth; the game sets it to tint the effect.
+    Color startColor{};
+    /// Multiplies the start colour at death; in between it is blended (the default fades out).
+    Color endTint{1, 1, 1, 0};
+    /// Live particles are capped here; births beyond it are dropped.
+    int maxParticles = 500;
+
+    /// Starts emitting: the burst now, then the rate.
+    void Play();
+    /// Stops emitting; live particles finish their lives unless `clear`.
+    void Stop(bool clear = false);
+    /// True while emitting or while any particle lives.
+    bool IsPlaying() const { return emitting_ || !particles_.empty(); }
+    bool IsEmitting() const { return emitting_; }
+
+    /// Advances the simulation by dt seconds (Update does this with the frame's game time).
+    void Simulate(float dt);
+    /// The live particles, oldest first.
+    const std::vector<Particle>& Particles() const { return particles_; }
+    /// Size and colour of a live particle now.
+    float SizeOf(const Particle& p) const;
+    Color ColorOf(const Particle& p) const;
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Emit(int count);
+    std::vector<Particle> particles_;
+    bool emitting_ = false;
+    float emitTime_ = 0;  ///< seconds since play
+    float emitCarry_ = 0; ///< fraction of a particle owed by the rate
+};
+
+} // namespace engine

@@ -1,0 +1,236 @@
+#include "engine/render/ScratchSurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+void TexelRect::Merge(const TexelRect& r) {
+    if (r.Empty())
+        return;
+    if (Empty()) {
+        *this = r;
+        return;
+    }
+    x0 = std::min(x0, r.x0);
+    y0 = std::min(y0, r.y0);
+    x1 = std::max(x1, r.x1);
+    y1 = std::max(y1, r.y1);
+}
+
+// --- mask -------------------------------------------------------------------
+
+void ScratchMask::Resize(int w, int h, bool covered) {
+    width_ = std::max(w, 0);
+    height_ = std::max(h, 0);
+    texels_.assign(size_t(width_) * size_t(height_), covered ? 255 : 0);
+    covered_ = covered ? width_ * height_ : 0;
+    dirty_ = {0, 0, width_, height_};
+}
+
+float ScratchMask::CoveredFraction() const {
+    int total = width_ * height_;
+    return total > 0 ? float(covered_) / float(total) : 0.0f;
+}
+
+int ScratchMask::Dab(float cx, float cy, float rx, float ry, bool cover) {
+    if (!(rx > 0) || !(ry > 0) || texels_.empty())
+        return 0;
+    // texel (x, y) has its centre at (x + 0.5, y + 0.5)
+    int xa = std::max(0, int(std::ceil(cx - rx - 0.5f)));
+    int xb = std::min(width_ - 1, int(std::floor(cx + rx - 0.5f)));
+    int ya = std::max(0, int(std::ceil(cy - ry - 0.5f)));
+    int yb = std::min(height_ - 1, int(std::floor(cy + ry - 0.5f)));
+    if (xa > xb || ya > yb)
+        return 0;
+    const uint8_t target = cover ? 255 : 0;
+    const float irx = 1.0f / rx, iry = 1.0f / ry;
+    int changed = 0;
+    TexelRect touched{width_, height_, 0, 0};
+    for (int y = ya; y <= yb; ++y) {
+        float dy = (float(y) + 0.5f - cy) * iry;
+        float dy2 = dy * dy;
+        uint8_t* row = texels_.data() + size_t(y) * size_t(width_);
+        for (int x = xa; x <= xb; ++x) {
+            float dx = (float(x) + 0.5f - cx) * irx;
+            if (dx * dx + dy2 > 1.0f || row[x] == target)
+                continue;
+            row[x] = target;
+            ++changed;
+            touched.x0 = std::min(touched.x0, x);
+            touched.x1 = std::max(touched.x1, x + 1);
+            touched.y0 = std::min(touched.y0, y);
+            touched.y1 = std::max(touched.y1, y + 1);
+        }
+    }
+    if (changed) {
+        covered_ += cover ? changed : -changed;
+        dirty_.Merge(touched);
+    }
+    return changed;
+}
+
+void ScratchMask::SetAll(bool cover) {
+    uint8_t target = cover ? 255 : 0;
+    std::fill(texels_.begin(), texels_.end(), target);
+    covered_ = cover ? width_ * height_ : 0;
+    dirty_ = {0, 0, width_, height_};
+}
+
+// --- card -------------------------------------------------------------------
+
+ScratchCard::ScratchCard(const ScratchCard& o)
+    : ComponentT<ScratchCard>(o), size(o.size), maskWidth(o.maskWidth), maskHeight(o.maskHeight),
+      brushRadius(o.brushRadius), mode(o.mode), inputEnabled(o.inputEnabled), mask_(o.mask_) {}
+
+ScratchMask& ScratchCard::Mask() {
+    if (mask_.Width() != std::max(maskWidth, 1) || mask_.Height() != std::max(maskHeight, 1))
+        ResetMask();
+    return mask_;
+}
+
+void ScratchCard::ResetMask() {
+    mask_.Resize(std::max(maskWidth, 1), std::max(maskHeight, 1), mode == ScratchMode::Erase);
+}
+
+float ScratchCard::Progress() {
+    return Mask().CoveredFraction();
+}
+
+void ScratchCard::Notify(int changed) {
+    if (changed)
+        progressChanged(mask_.CoveredFraction());
+}
+
+void ScratchCard::Clear() {
+    ScratchMask& m = Mask();
+    int before = m.CoveredCount();
+    m.SetAll(false);
+    Notify(before);
+}
+
+void ScratchCard::Fill() {
+    ScratchMask& m = Mask();
+    int before = m.Width() * m.Height() - m.CoveredCount();
+    m.SetAll(true);
+    Notify(before);
+}
+
+Vec2 ScratchCard::WorldSize() const {
+    if (size.x > 0 && size.y > 0)
+        return size;
+    if (auto* sr = gameObject().Get<SpriteRenderer>())
+        return sr->size;
+    return {1, 1};
+}
+
+Vec2 ScratchCard::ToTexel(Vec2 world, float& rx, float& ry) const {
+    Vec2 sz = WorldSize();
+    Vec2 pivot{0.5f, 0.5f};
+    if (auto* sr = gameObject().Get<SpriteRenderer>())
+        pivot = sr->pivot;
+    Affine2 inv = gameObject().WorldMatrix().Inverse();
+    Vec2 local = inv.Apply(world);
+    // the brush is round in the world; the card may be scaled unevenly, so it can be an ellipse on the mask
+    float lx = inv.ApplyVector({brushRadius, 0}).Length();
+    float ly = inv.ApplyVector({0, brushRadius}).Length();
+    float w = float(mask_.Width()), h = float(mask_.Height());
+    rx = lx / sz.x * w;
+    ry = ly / sz.y * h;
+    return {(local.x / sz.x + pivot.x) * w, (local.y / sz.y + pivot.y) * h};
+}
+
+bool ScratchCard::Contains(Vec2 world) const {
+    Vec2 sz = WorldSize();
+    Vec2 pivot{0.5f, 0.5f};
+    if (auto* sr = gameObject().Get<SpriteRenderer>())
+        pivot = sr->pivot;
+    Vec2 local = gameObject().WorldMatrix().Inverse().Apply(world);
+    float u = local.x / sz.x + pivot.x, v = local.y / sz.y + pivot.y;
+    return u >= 0 && u <= 1 && v >= 0 && v <= 1;
+}
+
+int ScratchCard::RubAt(Vec2 world) {
+    Mask();
+    float rx, ry;
+    Vec2 t = ToTexel(world, rx, ry);
+    int changed = mask_.Dab(t.x, t.y, rx, ry, mode == ScratchMode::Paint);
+    Notify(changed);
+    return changed;
+}
+
+int ScratchCard::RubLine(Vec2 fromWorld, Vec2 toWorld) {
+    Mask();
+    float rx, ry;
+    Vec2 a = ToTexel(fromWorld, rx, ry);
+    Vec2 b = ToTexel(toWorld, rx, ry);
+    bool cover = mode == ScratchMode::Paint;
+    // dabs half a brush apart cover the stroke without gaps
+    float spacing = std::max(0.5f, 0.5f * std::min(rx, ry));
+    float len = (b - a).Length();
+    int steps = std::min(int(len / spacing) + 1, 4096);
+    int changed = 0;
+    for (int i = 1; i <= steps; ++i) {
+        Vec2 p = a + (b - a) * (float(i) / float(steps));
+        changed += mask_.Dab(p.x, p.y, rx, ry, cover);
+    }
+    if (len == 0)
+        changed += mask_.Dab(b.x, b.y, rx, ry, cover);
+    Notify(changed);
+    return changed;
+}
+
+// --- manager ----------------------------------------------------------------
+
+ScratchCard* ScratchSurface::Card() const {
+    if (auto* obj = cardObject.Get())
+        if (auto* c = obj->Get<ScratchCard>())
+            return c;
+    GameObject& self = gameObject();
+    if (self.ChildCount() > 0)
+        if (auto* c = self.Child(0)->Get<ScratchCard>())
+            return c;
+    return self.Get<ScratchCard>();
+}
+
+GameObject* ScratchSurface::CardObject() const {
+    if (auto* obj = cardObject.Get())
+        return obj;
+    if (auto* c = Card())
+        return &c->gameObject();
+    return nullptr;
+}
+
+void ScratchSurface::SetSurfaceSprite(const SpriteRef& sprite) {
+    surfaceSprite = sprite;
+    if (auto* obj = CardObject())
+        if (auto* sr = obj->Get<SpriteRenderer>())
+            sr->sprite = sprite;
+}
+
+void ScratchSurface::FeedPointer(bool held, Vec2 world) {
+    ScratchCard* card = Card();
+    bool live = held && inputEnabled && card && card->inputEnabled && card->IsActiveAndEnabled();
+    if (!live) {
+        wasHeld_ = false;
+        return;
+    }
+    if (wasHeld_)
+        card->RubLine(lastPoint_, world);
+    else
+        card->RubAt(world);
+    wasHeld_ = true;
+    lastPoint_ = world;
+}
+
+void ScratchSurface::Update() {
+    if (!surfaceSprite.empty())
+        if (auto* obj = CardObject())
+            if (auto* sr = obj->Get<SpriteRenderer>(); sr && sr->sprite != surfaceSprite)
+                sr->sprite = surfaceSprite;
+    // TODO(ui): feed the primary pointer once the input layer lands
+}
+
+} // namespace engine

@@ -1,0 +1,147 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+/// A rectangle of texels [x0, x1) x [y0, y1); empty when it holds no texel.
+struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    int Width() const { return Empty() ? 0 : x1 - x0; }
+    int Height() const { return Empty() ? 0 : y1 - y0; }
+    /// Grows to hold r as well.
+    void Merge(const TexelRect& r);
+    bool operator==(const TexelRect&) const = default;
+};
+
+/// A coverage mask, one byte a texel (255 covered, 0 bare), that keeps its covered count as texels change.
+///
+/// Row 0 is the bottom edge of the card, column 0 its left edge.
+class ScratchMask {
+public:
+    /// Reallocates at w x h texels, all covered or all bare; the whole mask becomes dirty.
+    void Resize(int w, int h, bool covered);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    /// The texels, row by row from the bottom.
+    const std::vector<uint8_t>& Bytes() const { return texels_; }
+    uint8_t At(int x, int y) const { return texels_[size_t(y) * size_t(width_) + size_t(x)]; }
+
+    /// Covered texels right now.
+    int CoveredCount() const { return covered_; }
+    /// Covered share of the mask, 0 to 1 (0 for an empty mask).
+    float CoveredFraction() const;
+
+    /// Covers or bares every texel whose centre lies in the ellipse at (cx, cy) with radii (rx, ry), all in texels.
+    /// Costs in proportion to the ellipse's box, never the mask. Returns how many texels changed.
+    int Dab(float cx, float cy, float rx, float ry, bool cover);
+    /// Covers or bares every texel.
+    void SetAll(bool cover);
+
+    /// Texels changed since the last ClearDirty.
+    const TexelRect& Dirty() const { return dirty_; }
+    void ClearDirty() { dirty_ = {}; }
+
+private:
+    std::vector<uint8_t> texels_;
+    int width_ = 0, height_ = 0;
+    int covered_ = 0;
+    TexelRect dirty_;
+};
+
+/// Which way rubbing changes a card: rubbing it away, or painting it on.
+enum class ScratchMode { Erase, Paint };
+
+/// The rubbable card: a mask over the picture of the sprite renderer on its object.
+///
+/// An Erase card starts covered and runs towards 0 as it is rubbed; a Paint card starts bare and runs towards 1.
+/// progressChanged carries the covered share whenever it changes.
+class ScratchCard : public ComponentT<ScratchCard> {
+public:
+    static constexpr const char* kTypeName = "ScratchCard";
+
+    /// Size of the card in world units; 0 takes the sprite renderer's size.
+    Vec2 size{0, 0};
+    /// Mask resolution in texels.
+    int maskWidth = 256;
+    int maskHeight = 256;
+    /// Brush radius in world units.
+    float brushRadius = 0.35f;
+    ScratchMode mode = ScratchMode::Erase;
+    /// Rubbing reaches this card only while on (and its manager's switch is on too).
+    bool inputEnabled = true;
+
+    /// Raised with the covered share, 0 to 1, each time it changes.
+    Event<float> progressChanged;
+
+    /// Bares the whole card at once.
+    void Clear();
+    /// Covers the whole card at once.
+    void Fill();
+    /// Brings the mask back to its starting state (covered for Erase, bare for Paint).
+    void ResetMask();
+    /// Covered share of the card, 0 to 1.
+    float Progress();
+
+    /// One brush dab at a world point. Returns texels changed.
+    int RubAt(Vec2 world);
+    /// Dabs along a stroke so fast pointer moves leave no gaps. Returns texels changed.
+    int RubLine(Vec2 fromWorld, Vec2 toWorld);
+    /// True when the world point lies on the card.
+    bool Contains(Vec2 world) const;
+
+    /// The mask (allocated on first use).
+    ScratchMask& Mask();
+    /// Size in world units as drawn (own size, else the sprite renderer's).
+    Vec2 WorldSize() const;
+
+    void Awake() override { Mask(); }
+
+    ScratchCard() = default;
+    ScratchCard(const ScratchCard& o);
+
+private:
+    /// World point to texel coordinates; also the brush radii in texels.
+    Vec2 ToTexel(Vec2 world, float& rx, float& ry) const;
+    void Notify(int changed);
+    ScratchMask mask_;
+};
+
+/// The scratch surface's manager: an input switch, the card and the picture the card shows.
+///
+/// While both switches are on and the primary pointer is held over the card, the pointer rubs it.
+class ScratchSurface : public ComponentT<ScratchSurface> {
+public:
+    static constexpr const char* kTypeName = "ScratchSurface";
+
+    /// Rubbing reaches the card only while on.
+    bool inputEnabled = true;
+    /// The card object whose picture is shown (its sprite renderer); empty: the first child.
+    Handle<GameObject> cardObject;
+    /// The picture the card shows; when set it goes onto the card object's sprite renderer.
+    SpriteRef surfaceSprite;
+
+    /// The scratch card on the first child (or on cardObject), or null.
+    ScratchCard* Card() const;
+    /// Sets the surface picture and puts it on the card object at once.
+    void SetSurfaceSprite(const SpriteRef& sprite);
+    /// Feeds one frame of pointer state: rubs from the last held point to this one while held on the card.
+    void FeedPointer(bool held, Vec2 world);
+
+    void Update() override;
+
+private:
+    GameObject* CardObject() const;
+    bool wasHeld_ = false;
+    Vec2 lastPoint_{};
+};
+
+} // namespace engine

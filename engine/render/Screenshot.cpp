@@ -1,0 +1,58 @@
+#include "engine/render/Screenshot.h"
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/Gl.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) {
+    std::vector<uint8_t> px(size_t(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // GL rows run bottom up; pictures run top down.
+    std::vector<uint8_t> row(size_t(width) * 4);
+    for (int r = 0; r < height / 2; ++r) {
+        uint8_t* a = px.data() + size_t(r) * width * 4;
+        uint8_t* b = px.data() + size_t(height - 1 - r) * width * 4;
+        std::memcpy(row.data(), a, row.size());
+        std::memcpy(a, b, row.size());
+        std::memcpy(b, row.data(), row.size());
+    }
+    return px;
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * height * 4 ||
+        !stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        Log::Error("Cannot write the screenshot " + path);
+        return false;
+    }
+    return true;
+}
+
+bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) {
+    int n = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &width, &height, &n, 4);
+    if (!data)
+        return false;
+    rgba.assign(data, data + size_t(width) * height * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+} // namespace engine
