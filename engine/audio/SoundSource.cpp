@@ -1,0 +1,90 @@
+#include "engine/audio/SoundSource.h"
+
+#include "engine/Engine.h"
+#include "engine/audio/SoundBackend.h"
+
+namespace engine {
+
+namespace {
+// the audio layer gives Audio a `backend` member; until it does every source is silent
+template <class A> SoundBackend* BackendOf(A& audio) {
+    if constexpr (requires { audio.backend; })
+        return audio.backend;
+    else
+        return nullptr;
+}
+} // namespace
+
+SoundSource::SoundSource(const SoundSource& o)
+    : ComponentT<SoundSource>(o), clip(o.clip), loop(o.loop), playOnAwake(o.playOnAwake), volume(o.volume),
+      ignoreListenerPause(o.ignoreListenerPause) {}
+
+SoundBackend* SoundSource::backend() const {
+    Engine* e = Engine::TryGet();
+    return e ? BackendOf(e->audio) : nullptr;
+}
+
+void SoundSource::Awake() {
+    if (playOnAwake) Play();
+}
+
+void SoundSource::Play() {
+    Stop();
+    if (clip.empty()) return;
+    playing_ = true;
+    paused_ = false;
+    Engine* e = Engine::TryGet();
+    startFrame_ = e ? e->time.frameCount : 0;
+    if (SoundBackend* b = backend()) {
+        voice_ = b->Play(clip, loop, volume);
+        playing_ = voice_ != 0;
+    }
+    ApplyPause();
+}
+
+void SoundSource::Stop() {
+    if (voice_)
+        if (SoundBackend* b = backend()) b->Stop(voice_);
+    voice_ = 0;
+    playing_ = false;
+    paused_ = false;
+}
+
+bool SoundSource::IsPlaying() const {
+    if (!playing_) return false;
+    if (voice_) {
+        SoundBackend* b = backend();
+        return b && b->IsPlaying(voice_);
+    }
+    if (loop) return true;
+    // silent one-shot: sounds for the frame it started in
+    Engine* e = Engine::TryGet();
+    return !e || e->time.frameCount <= startFrame_;
+}
+
+void SoundSource::PlayOneShot(const SoundRef& oneShot, float volumeScale) {
+    if (oneShot.empty()) return;
+    if (SoundBackend* b = backend()) b->Play(oneShot, false, volume * volumeScale);
+}
+
+void SoundSource::ApplyPause() {
+    Engine* e = Engine::TryGet();
+    bool hold = e && e->audio.listenerPaused && !ignoreListenerPause;
+    if (hold == paused_) return;
+    paused_ = hold;
+    if (voice_)
+        if (SoundBackend* b = backend()) b->SetPaused(voice_, hold);
+}
+
+void SoundSource::Update() {
+    if (!playing_) return;
+    if (!IsPlaying()) {
+        voice_ = 0;
+        playing_ = false;
+        paused_ = false;
+        return;
+    }
+    ApplyPause();
+}
+
+} // namespace engine
