@@ -138,6 +138,8 @@ void Input::ApplyEvent(const Queued& ev, float screenHeight) {
 }
 
 void Input::BeginFrame(Engine& engine) {
+    if (feed)
+        feed(engine);
     // forget what ended last frame, then take the new events
     std::erase_if(pointers_, [](const Pointer& p) { return !p.held && p.id != kMousePointerId; });
     for (auto& p : pointers_) {

@@ -55,8 +55,13 @@ public:
     /// Drops every held pointer (focus lost, scene reset in tests): a held press ends without a release event.
     void CancelAll();
 
-    /// Takes this frame's events from the queue.
+    /// Takes this frame's events from the queue (after `feed` had its turn).
     void BeginFrame(Engine& engine);
+    /// A source of synthetic events (the input script), run at the start of BeginFrame so what it injects
+    /// counts in the same frame.
+    std::function<void(Engine&)> feed;
+    /// Writes a picture of the screen to a file (set by the renderer; the input script's `screenshot` calls it).
+    std::function<void(const std::string& file)> onScreenshot;
     /// Sends press, drag and release to touch areas after the interface had its turn.
     void Dispatch(Engine& engine);
 
