@@ -11,10 +11,23 @@ class Routine;
 
 /// A behaviour attached to a scene object.
 ///
-/// Lifecycle, in this order: Awake (once, when created on an active object or when its object first becomes
-/// active), OnEnable (each time it becomes enabled and active), Start (once, before its first Update), Update
-/// (every frame while enabled and active), OnDisable, OnDestroy (once, at the end of the frame it was destroyed
-/// in, only if it had awoken).
+/// Lifecycle of one component: Awake (once) -> OnEnable -> Start (once) -> Update every frame -> OnDisable ->
+/// OnDestroy (once). Precisely:
+/// - Awake runs when the component is added to an object active in the hierarchy, else when its object first
+///   becomes active; it runs even if the component is disabled. OnEnable follows at once if it is enabled, and
+///   again each time it is re-enabled or its object re-activated (OnDisable in between).
+/// - Inside a scene build or a Clone nothing runs until the build ends; then objects go in tree order (each
+///   object's components in the order they were added, Awake then OnEnable for each, then its children depth
+///   first). A scene is built at the end of a frame (Boot: before the first), so Awake/OnEnable see load time.
+/// - Start runs at the beginning of the next frame (before any Update, in the order components were enabled),
+///   only if the component is still enabled and active; a component added at run time therefore gets its first
+///   Update on the frame after it was added. Update runs in the order components were enabled.
+/// - Destroy (of the component or its object) takes effect at the end of the frame: no Update after it is
+///   called. For a destroyed object, OnDisable runs for its active subtree top-down (as a deactivation does),
+///   then OnDestroy for the whole subtree top-down while every object in it can still be reached, then the
+///   slots are freed. OnDestroy runs only for components that awoke. A scene being left is destroyed like this
+///   before the next scene is built.
+/// - Routines started by the component are destroyed with it and never resume after Destroy was called.
 class Component {
 public:
     virtual ~Component() = default;
@@ -22,6 +35,8 @@ public:
     GameObject& gameObject() const { return *owner_; }
     Engine& engine() const;
     SlotId Id() const { return id_; }
+    /// Destroy was called on it or its object (it goes at the end of the frame).
+    bool IsDestroyed() const { return destroying_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
@@ -58,6 +73,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false; ///< OnEnable ran and OnDisable has not yet
     bool destroying_ = false;
+    bool destroyCalled_ = false;
     uint32_t updateSlot_ = UINT32_MAX;
 };
 

@@ -20,7 +20,15 @@ public:
             if (l.id == id) l.fn = nullptr;
         dirty_ = true;
     }
-    void Clear() { listeners_.clear(); }
+    /// Removes every listener (while firing, the rest of this firing is skipped).
+    void Clear() {
+        if (firing_ == 0) {
+            listeners_.clear();
+            return;
+        }
+        for (auto& l : listeners_) l.fn = nullptr;
+        dirty_ = true;
+    }
     void operator()(Args... args) {
         size_t n = listeners_.size();
         ++firing_;

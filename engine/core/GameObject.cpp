@@ -60,7 +60,15 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
     }
     bool parentActive = parent ? parent->activeInHierarchy_ : true;
-    if (!pendingBuild_) UpdateActiveInHierarchy(parentActive);
+    if (pendingBuild_) {
+        // a pending object moved out of its new subtree must still be settled when the build ends
+        if ((!parent || !parent->pendingBuild_) && std::find(world_->built_.begin(), world_->built_.end(), id_) ==
+                                                       world_->built_.end())
+            world_->built_.push_back(id_);
+        activeInHierarchy_ = parentActive && activeSelf_;
+    } else {
+        UpdateActiveInHierarchy(parentActive);
+    }
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {

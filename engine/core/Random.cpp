@@ -32,22 +32,24 @@ uint32_t Random::NextU32() {
     return result;
 }
 
+// A whole number from min over span values (1 to 2^32); rejection keeps every value equally likely.
+static int DrawSpan(Random& r, int min, uint64_t span) {
+    uint64_t limit = (uint64_t(1) << 32) - ((uint64_t(1) << 32) % span);
+    uint64_t v;
+    do {
+        v = r.NextU32();
+    } while (v >= limit);
+    return int(int64_t(min) + int64_t(v % span));
+}
+
 int Random::RangeExclusive(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
-    uint64_t span = uint64_t(int64_t(maxExclusive) - int64_t(min));
-    // rejection keeps every value equally likely
-    uint64_t limit = (uint64_t(1) << 32) - ((uint64_t(1) << 32) % span);
-    uint64_t r;
-    do {
-        r = NextU32();
-    } while (r >= limit);
-    return int(int64_t(min) + int64_t(r % span));
+    return DrawSpan(*this, min, uint64_t(int64_t(maxExclusive) - int64_t(min)));
 }
 
 int Random::RangeInclusive(int min, int max) {
     if (max < min) return min;
-    if (max == 0x7fffffff) return min + int(NextU32() % (uint64_t(max) - uint64_t(min) + 1));
-    return RangeExclusive(min, max + 1);
+    return DrawSpan(*this, min, uint64_t(int64_t(max) - int64_t(min) + 1));
 }
 
 float Random::Value01() { return float(NextU32() >> 8) / float((1u << 24) - 1); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/routine/Routine.h"
+
 namespace engine {
 
 namespace {
@@ -81,6 +83,7 @@ GameObject* World::Create(std::string name, GameObject* parent) {
         roots_.push_back(raw->id_);
         raw->activeInHierarchy_ = true;
     }
+    if (parent && parent->destroying_) MarkDestroy(raw); // goes with its parent
     if (building_ > 0) {
         // lifecycle waits for EndBuild; remember the top of each new subtree
         raw->pendingBuild_ = true;
@@ -92,6 +95,10 @@ GameObject* World::Create(std::string name, GameObject* parent) {
 void World::RegisterComponent(GameObject* owner, Component* c) {
     c->owner_ = owner;
     c->id_ = AllocComponent(c);
+    if (owner->destroying_) {
+        c->destroying_ = true; // added to a dying object: freed with it, never awoken
+        return;
+    }
     if (!owner->pendingBuild_ && owner->activeInHierarchy_) {
         c->awoken_ = true;
         c->Awake();
@@ -140,9 +147,10 @@ void World::Activate(GameObject* obj) {
 }
 
 void World::Deactivate(GameObject* obj) {
-    for (auto& c : obj->components_) DisableComponent(c.get());
-    for (auto id : obj->children_) {
-        GameObject* ch = Resolve(id);
+    // indices: OnDisable may add components or children
+    for (size_t i = 0; i < obj->components_.size(); ++i) DisableComponent(obj->components_[i].get());
+    for (size_t i = 0; i < obj->children_.size(); ++i) {
+        GameObject* ch = Resolve(obj->children_[i]);
         if (ch && ch->activeInHierarchy_) {
             ch->activeInHierarchy_ = false;
             Deactivate(ch);
@@ -157,23 +165,34 @@ void World::EndBuild() {
     if (--building_ > 0) return;
     auto built = std::move(built_);
     built_.clear();
-    std::function<void(GameObject*)> settle = [&](GameObject* o) {
+    // live objects moved under a new subtree during the build get their flag (and lifecycle) afterwards
+    std::vector<SlotId> moved;
+    // flags were provisional while building (clones copy activeSelf directly): settle them, no lifecycle yet
+    std::function<void(GameObject*, bool)> settle = [&](GameObject* o, bool parentActive) {
+        if (!o->pendingBuild_) {
+            moved.push_back(o->id_);
+            return;
+        }
         o->pendingBuild_ = false;
+        o->activeInHierarchy_ = parentActive && o->activeSelf_;
         for (auto id : o->children_)
-            if (GameObject* ch = Resolve(id)) settle(ch);
+            if (GameObject* ch = Resolve(id)) settle(ch, o->activeInHierarchy_);
     };
-    for (auto id : built)
-        if (GameObject* obj = Resolve(id)) settle(obj);
     for (auto id : built) {
         GameObject* obj = Resolve(id);
-        if (!obj || obj->destroying_) continue;
+        if (!obj || !obj->pendingBuild_) continue;
         GameObject* p = obj->Parent();
-        bool parentActive = p ? p->activeInHierarchy_ : true;
-        obj->activeInHierarchy_ = parentActive && obj->activeSelf_;
-        // children were created assuming an active parent: settle the flags before any lifecycle call
-        obj->UpdateActiveInHierarchy(parentActive);
-        if (obj->activeInHierarchy_) Activate(obj);
+        settle(obj, p ? p->activeInHierarchy_ : true);
     }
+    for (auto id : built) {
+        GameObject* obj = Resolve(id);
+        if (obj && !obj->destroying_ && obj->activeInHierarchy_) Activate(obj);
+    }
+    for (auto id : moved)
+        if (GameObject* obj = Resolve(id)) {
+            GameObject* p = obj->Parent();
+            obj->UpdateActiveInHierarchy(p ? p->activeInHierarchy_ : true);
+        }
 }
 
 GameObject* World::CloneInto(const GameObject& templ, GameObject* parent) {
@@ -232,9 +251,8 @@ void World::KeepAcrossLoads(GameObject* obj) {
     mark(obj);
 }
 
-void World::FreeComponent(GameObject* owner, Component* c) {
-    DisableComponent(c);
-    if (c->awoken_) c->OnDestroy();
+void World::ReleaseComponentSlot(GameObject* owner, Component* c) {
+    if (RoutineScheduler* rs = RoutineScheduler::Current()) rs->StopOwnedByComponent(c->id_);
     auto& slot = components_[c->id_.index];
     slot.comp = nullptr;
     if (++slot.generation == 0) slot.generation = 1;
@@ -245,21 +263,46 @@ void World::FreeComponent(GameObject* owner, Component* c) {
     if (it != owner->components_.end()) owner->components_.erase(it);
 }
 
-void World::FreeObject(GameObject* obj) {
-    // children first, last child first, so a parent still exists while its children go
+void World::FreeComponent(GameObject* owner, Component* c) {
+    DisableComponent(c);
+    if (c->awoken_ && !c->destroyCalled_) {
+        c->destroyCalled_ = true;
+        c->OnDestroy();
+    }
+    ReleaseComponentSlot(owner, c);
+}
+
+void World::CallOnDestroy(GameObject* obj) {
+    // indices, not iterators: OnDestroy may add components or children (they are born dying)
+    for (size_t i = 0; i < obj->components_.size(); ++i) {
+        Component* c = obj->components_[i].get();
+        DisableComponent(c);
+        if (c->awoken_ && !c->destroyCalled_) {
+            c->destroyCalled_ = true;
+            c->OnDestroy();
+        }
+    }
+    for (size_t i = 0; i < obj->children_.size(); ++i)
+        if (GameObject* ch = Resolve(obj->children_[i])) CallOnDestroy(ch);
+}
+
+void World::ReleaseObject(GameObject* obj) {
     while (!obj->children_.empty()) {
         GameObject* ch = Resolve(obj->children_.back());
-        if (!ch) {
+        if (ch)
+            ReleaseObject(ch);
+        else
             obj->children_.pop_back();
-            continue;
+    }
+    while (!obj->components_.empty()) {
+        Component* c = obj->components_.back().get();
+        DisableComponent(c);
+        if (c->awoken_ && !c->destroyCalled_) {
+            c->destroyCalled_ = true; // added by an OnDestroy after its pass
+            c->OnDestroy();
         }
-        ch->destroying_ = true;
-        FreeObject(ch);
+        ReleaseComponentSlot(obj, c);
     }
-    if (obj->activeInHierarchy_) {
-        for (auto& c : obj->components_) DisableComponent(c.get());
-    }
-    while (!obj->components_.empty()) FreeComponent(obj, obj->components_.back().get());
     if (GameObject* p = obj->Parent())
         std::erase(p->children_, obj->id_);
     else
@@ -271,6 +314,17 @@ void World::FreeObject(GameObject* obj) {
     freeObjects_.push_back(obj->id_.index);
     --liveObjects_;
     slot.obj.reset();
+}
+
+void World::FreeObject(GameObject* obj) {
+    // OnDisable top-down as a deactivation would, then OnDestroy top-down while the whole subtree can still be
+    // reached, then the slots go bottom-up
+    if (obj->activeInHierarchy_) {
+        obj->activeInHierarchy_ = false;
+        Deactivate(obj);
+    }
+    CallOnDestroy(obj);
+    ReleaseObject(obj);
 }
 
 void World::FlushDestroyed() {

@@ -90,6 +90,9 @@ private:
     void MarkDestroy(GameObject* obj);
     void FreeObject(GameObject* obj);
     void FreeComponent(GameObject* owner, Component* c);
+    void ReleaseComponentSlot(GameObject* owner, Component* c);
+    void CallOnDestroy(GameObject* obj);
+    void ReleaseObject(GameObject* obj);
     GameObject* CloneInto(const GameObject& templ, GameObject* parent);
 
     std::vector<ObjSlot> objects_;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -54,7 +55,10 @@ bool RoutineScheduler::OwnerAlive(const Entry& e) const {
         GameObject* o = ResolveObject(e.object);
         if (!o || o->IsDestroyed()) return false;
     }
-    if (e.component && !ResolveComponent(e.component)) return false;
+    if (e.component) {
+        Component* c = ResolveComponent(e.component);
+        if (!c || c->IsDestroyed()) return false;
+    }
     return true;
 }
 
@@ -93,6 +97,18 @@ void RoutineScheduler::StopOwnedBy(SlotId ownerObject) {
     bool any = false;
     for (auto& e : entries_)
         if (e.object == ownerObject && e.handle) {
+            e.handle.destroy();
+            e.handle = {};
+            any = true;
+        }
+    if (any) std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
+}
+
+void RoutineScheduler::StopOwnedByComponent(SlotId ownerComponent) {
+    if (resuming_) return; // picked up by the liveness check at the end of the resume pass
+    bool any = false;
+    for (auto& e : entries_)
+        if (e.component == ownerComponent && e.handle) {
             e.handle.destroy();
             e.handle = {};
             any = true;

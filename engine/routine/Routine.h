@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/routine/Coro.h"
@@ -92,6 +93,8 @@ public:
     void Stop(uint64_t id);
     /// Destroys every routine owned by this object (when it is freed).
     void StopOwnedBy(SlotId ownerObject);
+    /// Destroys every routine started by this component (when it is freed).
+    void StopOwnedByComponent(SlotId ownerComponent);
     void StopAll();
     /// Resumes every routine whose wait is over. gameTime/realTime/frame are this frame's.
     void Resume(double gameTime, double realTime, uint64_t frame);
