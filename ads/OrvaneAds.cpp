@@ -1,0 +1,461 @@
+// The manager's placement operations: banners, medium rectangles, interstitials, rewarded videos, app-open ads.
+#include "ads/OrvaneAds.h"
+
+#include <exception>
+#include <string>
+
+#include "ads/ServerCommunicator.h"
+#include "engine/core/Log.h"
+
+namespace OrvaneStudio {
+
+using engine::Log;
+
+engine::Event<> OrvaneAds::OnInterstitialAdShown;
+engine::Event<> OrvaneAds::OnRewardedAdShown;
+engine::Event<> OrvaneAds::OnRewardedVideoComplete;
+
+namespace {
+constexpr const char* kAtIndex = "</color> at scene index ";
+constexpr const char* kException = "</color>. Exeption: ";
+
+std::string ErrorText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+void LogException(const char* text, const AdNetworkBase& network, std::exception_ptr error) {
+    Log::Error(std::string(text) + network.TypeName() + kException + ErrorText(error));
+}
+} // namespace
+
+OrvaneAds::OrvaneAds(const OrvaneAds& o)
+    : PersistentSingleton<OrvaneAds>(o), appName(o.appName), bundleIdentifier(o.bundleIdentifier), appleId(o.appleId),
+      platform(o.platform), adShowMechanism(o.adShowMechanism), stopShowingAds(o.stopShowingAds),
+      useTestAds(o.useTestAds), appOpenAd(o.appOpenAd), placements(o.placements), settings(o.settings), adIds(o.adIds) {
+}
+
+const Placement* OrvaneAds::PlacementAt(int index) const {
+    if (index >= 0 && size_t(index) < placements.size())
+        return &placements[size_t(index)];
+    Log::Warning("Placement index " + std::to_string(index) + " is outside the placements table (" +
+                 std::to_string(placements.size()) + " placements)");
+    return nullptr;
+}
+
+int OrvaneAds::IndexOf(PlacementName name) const {
+    for (size_t i = 0; i < placements.size(); ++i)
+        if (placements[i].name == name)
+            return int(i);
+    return -1;
+}
+
+// --- banners and medium rectangles ----------------------------------------------
+
+namespace {
+struct PlacementCallTexts {
+    const char* success;
+    const char* notFound;
+    const char* exception;
+};
+constexpr PlacementCallTexts kShowBanner{
+    "<color=green><b>SUCCESS:</b></color> Showing banner ad <color=blue>",
+    "<color=red><b>ERROR:</b></color> Couldn't find banner ad network <color=blue>",
+    "<color=red><b>ERROR:</b></color> Exception Occured during showing banner ad network <color=blue>"};
+constexpr PlacementCallTexts kHideBanner{
+    "<color=green><b>SUCCESS:</b></color> Hiding banner ad <color=blue>", kShowBanner.notFound,
+    "<color=red><b>ERROR:</b></color> Exception Occured during hiding banner ad network <color=blue>"};
+constexpr PlacementCallTexts kDestroyBanner{
+    "<color=green><b>SUCCESS:</b></color> Destroying banner ad <color=blue>", kShowBanner.notFound,
+    "<color=red><b>ERROR:</b></color> Exception Occured during destroying banner ad network <color=blue>"};
+constexpr PlacementCallTexts kShowMrec{
+    "<color=green><b>SUCCESS:</b></color> Showing MREC ad <color=blue>",
+    "<color=red><b>ERROR:</b></color> Couldn't find MREC ad network <color=blue>",
+    "<color=red><b>ERROR:</b></color> Exception Occured during showing MREC ad network <color=blue>"};
+constexpr PlacementCallTexts kHideMrec{
+    "<color=green><b>SUCCESS:</b></color> Hiding MREC ad <color=blue>", kShowMrec.notFound,
+    "<color=red><b>ERROR:</b></color> Exception Occured during hiding MREC ad network <color=blue>"};
+constexpr PlacementCallTexts kDestroyMrec{
+    "<color=green><b>SUCCESS:</b></color> Destroying MREC ad <color=blue>", kShowMrec.notFound,
+    "<color=red><b>ERROR:</b></color> Exception Occured during destroying MREC ad network <color=blue>"};
+
+/// Looks up, logs and calls; an adapter error is logged (a hide or destroy that threw must not take the game down).
+template <class Network, class Call>
+void PlacementCall(const PlacementCallTexts& texts, AdNetworkBase* adapter, Network network, int index, Call call) {
+    if (!adapter) {
+        Log::Error(std::string(texts.notFound) + MemberName(network) + kAtIndex + std::to_string(index));
+        return;
+    }
+    Log::Info(std::string(texts.success) + adapter->TypeName() + kAtIndex + std::to_string(index));
+    try {
+        call(*adapter);
+    } catch (...) {
+        LogException(texts.exception, *adapter, std::current_exception());
+    }
+}
+} // namespace
+
+void OrvaneAds::ShowBanner(int sceneIndex) {
+    if (stopShowingAds)
+        return;
+    const Placement* p = PlacementAt(sceneIndex);
+    if (!p)
+        return;
+    Placement placement = *p;
+    PlacementCall(kShowBanner, FindBannerAdNetwork(placement.bannerAd), placement.bannerAd, sceneIndex,
+                  [&](AdNetworkBase& n) {
+                      n.ShowBanner(sceneIndex, placement.bannerAdSize, placement.bannerAdPosition,
+                                   placement.allowBannerCollabsible);
+                  });
+}
+
+void OrvaneAds::HideBanner(int sceneIndex) {
+    const Placement* p = PlacementAt(sceneIndex);
+    if (!p)
+        return;
+    PlacementCall(kHideBanner, FindBannerAdNetwork(p->bannerAd), p->bannerAd, sceneIndex,
+                  [&](AdNetworkBase& n) { n.HideBanner(sceneIndex); });
+}
+
+void OrvaneAds::DestroyBanner(int sceneIndex) {
+    const Placement* p = PlacementAt(sceneIndex);
+    if (!p)
+        return;
+    PlacementCall(kDestroyBanner, FindBannerAdNetwork(p->bannerAd), p->bannerAd, sceneIndex,
+                  [&](AdNetworkBase& n) { n.DestroyBanner(sceneIndex); });
+}
+
+void OrvaneAds::ShowMREC(int placementIndex) {
+    if (stopShowingAds)
+        return;
+    const Placement* p = PlacementAt(placementIndex);
+    if (!p)
+        return;
+    AdPosition position = p->mrecAdPosition;
+    PlacementCall(kShowMrec, FindMrecNetwork(p->mrecAd), p->mrecAd, placementIndex,
+                  [&](AdNetworkBase& n) { n.ShowMREC(position); });
+}
+
+void OrvaneAds::HideMREC(int placementIndex) {
+    const Placement* p = PlacementAt(placementIndex);
+    if (!p)
+        return;
+    PlacementCall(kHideMrec, FindMrecNetwork(p->mrecAd), p->mrecAd, placementIndex,
+                  [&](AdNetworkBase& n) { n.HideMREC(); });
+}
+
+void OrvaneAds::DestroyMREC(int placementIndex) {
+    const Placement* p = PlacementAt(placementIndex);
+    if (!p)
+        return;
+    PlacementCall(kDestroyMrec, FindMrecNetwork(p->mrecAd), p->mrecAd, placementIndex,
+                  [&](AdNetworkBase& n) { n.DestroyMREC(); });
+}
+
+void OrvaneAds::ShowBanner(PlacementName sceneName) {
+    if (int i = IndexOf(sceneName); i >= 0)
+        ShowBanner(i);
+}
+void OrvaneAds::HideBanner(PlacementName sceneName) {
+    if (int i = IndexOf(sceneName); i >= 0)
+        HideBanner(i);
+}
+void OrvaneAds::DestroyBanner(PlacementName sceneName) {
+    if (int i = IndexOf(sceneName); i >= 0)
+        DestroyBanner(i);
+}
+void OrvaneAds::ShowMREC(PlacementName placementName) {
+    if (int i = IndexOf(placementName); i >= 0)
+        ShowMREC(i);
+}
+void OrvaneAds::HideMREC(PlacementName placementName) {
+    if (int i = IndexOf(placementName); i >= 0)
+        HideMREC(i);
+}
+void OrvaneAds::DestroyMREC(PlacementName placementName) {
+    if (int i = IndexOf(placementName); i >= 0)
+        DestroyMREC(i);
+}
+
+// --- interstitials and rewarded videos ------------------------------------------
+
+namespace {
+constexpr const char* kPlaceholderNotFound =
+    "<color=red><b>ERROR:</b></color> Scene/Placeholder not found! <color=blue>";
+
+struct FullScreenTexts {
+    const char* shown;
+    const char* failoverShown;
+    const char* notFound;
+    const char* notReady;
+    const char* showError;
+    const char* loadRequested;
+    const char* loadError;
+};
+constexpr FullScreenTexts kInterstitial{
+    "<color=green><b>SUCCESS:</b></color> Showing interstitial ad <color=blue>",
+    "<color=green><b>SUCCESS:</b></color> Showing failover interstitial ad <color=blue>",
+    "<color=red><b>ERROR:</b></color> Couldn't find interstitial ad network <color=blue>",
+    "<color=yellow><b>WARNING:</b></color> Couldn't load interstitial ad network <color=blue>",
+    "<color=red><b>ERROR:</b></color> Exception Occured during showing interstitial ad network <color=blue>",
+    "Loading Interstitial Network: ",
+    "<color=red><b>ERROR:</b></color> Exception Occured during loading interstitial ad network <color=blue>"};
+constexpr FullScreenTexts kRewarded{
+    "<color=green><b>SUCCESS:</b></color> Showing rewarded video ad <color=blue>",
+    "<color=green><b>SUCCESS:</b></color> Showing failover rewarded video ad <color=blue>",
+    "<color=red><b>ERROR:</b></color> Couldn't find rewarded video ad network <color=blue>",
+    "<color=yellow><b>WARNING:</b></color> Couldn't load rewarded video ad network <color=blue>",
+    "<color=red><b>ERROR:</b></color> Exception Occured during showing rewarded ad network <color=blue>",
+    "Loading Rewarded Network: ",
+    "<color=red><b>ERROR:</b></color> Exception Occured during loading rewarded ad network <color=blue>"};
+
+/// What one try on a sequence entry gave.
+enum class Attempt { Made, Failed };
+
+/// Walks a placement's sequence by the mechanism and then its failover; shared by both full-screen formats.
+/// `find` maps an entry to its adapter, `ready` asks the adapter, `show` shows from it with a line text.
+template <class Network, class Find, class Ready, class Show>
+void ShowFullScreen(const FullScreenTexts& texts, AdShowMechanism mechanism, const std::vector<Network>& sequence,
+                    Network failOver, int32_t& roundRobinIndex, int sceneIndex, Find find, Ready ready, Show show) {
+    auto tryEntry = [&](Network entry) {
+        AdNetworkBase* adapter = find(entry);
+        if (!adapter) {
+            Log::Error(std::string(texts.notFound) + MemberName(entry) + kAtIndex + std::to_string(sceneIndex));
+            return Attempt::Failed;
+        }
+        bool isReady = false;
+        try {
+            isReady = ready(*adapter);
+        } catch (...) {
+            LogException(texts.showError, *adapter, std::current_exception());
+            return Attempt::Made;
+        }
+        if (isReady) {
+            show(*adapter, texts.shown);
+            return Attempt::Made;
+        }
+        Log::Warning(std::string(texts.notReady) + adapter->TypeName() + kAtIndex + std::to_string(sceneIndex) +
+                     ". Trying for another network");
+        return Attempt::Failed;
+    };
+
+    if (mechanism == AdShowMechanism::RoundRobin) {
+        // one counter serves every placement: a shorter sequence reads from its start again
+        if (roundRobinIndex < 0 || size_t(roundRobinIndex) >= sequence.size())
+            roundRobinIndex = 0;
+        Attempt attempt = sequence.empty() ? Attempt::Failed : tryEntry(sequence[size_t(roundRobinIndex)]);
+        ++roundRobinIndex;
+        if (size_t(roundRobinIndex) >= sequence.size())
+            roundRobinIndex = 0;
+        if (attempt == Attempt::Made)
+            return;
+    } else if (mechanism == AdShowMechanism::Priority) {
+        for (Network entry : sequence)
+            if (tryEntry(entry) == Attempt::Made)
+                return;
+    }
+    AdNetworkBase* adapter = find(failOver);
+    if (!adapter)
+        return;
+    try {
+        if (!ready(*adapter))
+            return;
+    } catch (...) {
+        LogException(texts.showError, *adapter, std::current_exception());
+        return;
+    }
+    show(*adapter, texts.failoverShown);
+}
+
+template <class Find, class Ready, class Network>
+bool AnyReady(const std::vector<Network>& sequence, Network failOver, Find find, Ready ready) {
+    auto isReady = [&](Network n) {
+        AdNetworkBase* adapter = find(n);
+        if (!adapter)
+            return false;
+        try {
+            return bool(ready(*adapter));
+        } catch (...) {
+            return false;
+        }
+    };
+    for (Network n : sequence)
+        if (isReady(n))
+            return true;
+    return isReady(failOver);
+}
+
+template <class Ready, class Load>
+void LoadEach(const FullScreenTexts& texts, const std::vector<std::unique_ptr<AdNetworkBase>>& networks, Ready ready,
+              Load load) {
+    for (const auto& n : networks) {
+        try {
+            if (ready(*n))
+                continue;
+            Log::Info(std::string(texts.loadRequested) + n->TypeName());
+            load(*n);
+        } catch (...) {
+            LogException(texts.loadError, *n, std::current_exception());
+        }
+    }
+}
+} // namespace
+
+void OrvaneAds::ShowInterstitialFrom(AdNetworkBase& network, const char* text, int sceneIndex) {
+    try {
+        Log::Info(std::string(text) + network.TypeName() + kAtIndex + std::to_string(sceneIndex));
+        network.ShowInterstitial();
+        OnInterstitialAdShown();
+    } catch (...) {
+        LogException(kInterstitial.showError, network, std::current_exception());
+    }
+}
+
+void OrvaneAds::ShowRewardedFrom(AdNetworkBase& network, const char* text, int sceneIndex,
+                                 const RewardCallback& callback) {
+    try {
+        Log::Info(std::string(text) + network.TypeName() + kAtIndex + std::to_string(sceneIndex));
+        network.ShowRewardedVideo(callback);
+        OnRewardedAdShown();
+    } catch (...) {
+        LogException(kRewarded.showError, network, std::current_exception());
+    }
+}
+
+void OrvaneAds::ShowInterstitial(int sceneIndex) {
+    if (stopShowingAds)
+        return;
+    const Placement* p = PlacementAt(sceneIndex);
+    if (!p)
+        return;
+    Placement placement = *p; // a listener may touch the table while we walk it
+    ShowFullScreen(
+        kInterstitial, adShowMechanism, placement.interstitialAdSequence, placement.failOverInterstitialAd,
+        roundRobinInterstitialAdIndex, sceneIndex,
+        [this](InterstitialAdNetwork n) { return FindInterstitialAdNetwork(n); },
+        [](AdNetworkBase& a) { return a.IsInterstitialLoaded(); },
+        [&](AdNetworkBase& a, const char* text) { ShowInterstitialFrom(a, text, sceneIndex); });
+}
+
+void OrvaneAds::ShowRewardedVideo(int sceneIndex, RewardCallback _onRewarded) {
+    const Placement* p = PlacementAt(sceneIndex);
+    if (!p)
+        return;
+    Placement placement = *p;
+    RewardCallback callback = std::move(_onRewarded);
+    if (!callback && OnRewardedVideoComplete.Count() > 0) {
+        // the subscribers as they stand now, as a caller's own callback would be
+        callback = [subscribers = OnRewardedVideoComplete]() mutable { subscribers(); };
+    }
+    ShowFullScreen(
+        kRewarded, adShowMechanism, placement.rewardedVideoAdSequence, placement.failOverRewardedAd,
+        roundRobinRewardedVideoAdIndex, sceneIndex,
+        [this](RewardedVideoAdNetwork n) { return FindRewardedAdNetwork(n); },
+        [](AdNetworkBase& a) { return a.IsRewardedVideoLoaded(); },
+        [&](AdNetworkBase& a, const char* text) { ShowRewardedFrom(a, text, sceneIndex, callback); });
+}
+
+bool OrvaneAds::IsInterstitialLoaded(int sceneIndex) {
+    const Placement* p = PlacementAt(sceneIndex);
+    if (!p)
+        return false;
+    return AnyReady(
+        p->interstitialAdSequence, p->failOverInterstitialAd,
+        [this](InterstitialAdNetwork n) { return FindInterstitialAdNetwork(n); },
+        [](AdNetworkBase& a) { return a.IsInterstitialLoaded(); });
+}
+
+bool OrvaneAds::IsRewardedVideoLoaded(int sceneIndex) {
+    const Placement* p = PlacementAt(sceneIndex);
+    if (!p)
+        return false;
+    return AnyReady(
+        p->rewardedVideoAdSequence, p->failOverRewardedAd,
+        [this](RewardedVideoAdNetwork n) { return FindRewardedAdNetwork(n); },
+        [](AdNetworkBase& a) { return a.IsRewardedVideoLoaded(); });
+}
+
+void OrvaneAds::ShowInterstitial(PlacementName sceneName) {
+    if (int i = IndexOf(sceneName); i >= 0)
+        ShowInterstitial(i);
+}
+
+void OrvaneAds::ShowRewardedVideo(PlacementName sceneName, RewardCallback _onRewarded) {
+    if (int i = IndexOf(sceneName); i >= 0)
+        ShowRewardedVideo(i, std::move(_onRewarded));
+}
+
+bool OrvaneAds::IsInterstitialLoaded(PlacementName sceneName) {
+    int i = IndexOf(sceneName);
+    if (i < 0) {
+        Log::Error(kPlaceholderNotFound);
+        return false;
+    }
+    return IsInterstitialLoaded(i);
+}
+
+bool OrvaneAds::IsRewardedVideoLoaded(PlacementName sceneName) {
+    int i = IndexOf(sceneName);
+    if (i < 0) {
+        Log::Error(kPlaceholderNotFound);
+        return false;
+    }
+    return IsRewardedVideoLoaded(i);
+}
+
+void OrvaneAds::LoadInterstitial() {
+    LoadEach(
+        kInterstitial, adNetworks, [](AdNetworkBase& a) { return a.IsInterstitialLoaded(); },
+        [](AdNetworkBase& a) { a.LoadInterstitial(); });
+}
+
+void OrvaneAds::LoadRewardedVideo() {
+    LoadEach(
+        kRewarded, adNetworks, [](AdNetworkBase& a) { return a.IsRewardedVideoLoaded(); },
+        [](AdNetworkBase& a) { a.LoadRewardedVideo(); });
+}
+
+// --- app-open ads ----------------------------------------------------------------
+
+void OrvaneAds::ShowAppOpenAd() {
+    if (stopShowingAds)
+        return;
+    AdNetworkBase* adapter = FindAppOpenAdNetwork(appOpenAd);
+    if (!adapter) {
+        Log::Error("<color=red><b>ERROR:</b></color> Couldn't find app-open ad network <color=blue>" +
+                   MemberName(appOpenAd) + "</color>");
+        return;
+    }
+    const char* exception = "<color=red><b>ERROR:</b></color> Exception Occured during showing app-open ad network "
+                            "<color=blue>";
+    try {
+        if (!adapter->IsAppOpenAdLoaded()) {
+            Log::Warning(std::string("<color=yellow><b>WARNING:</b></color> Couldn't load app-open ad network "
+                                     "<color=blue>") +
+                         adapter->TypeName() + "</color>. Trying for another network");
+            return;
+        }
+        Log::Info(std::string("<color=green><b>SUCCESS:</b></color> Showing app-open ad <color=blue>") +
+                  adapter->TypeName() + "</color>");
+        adapter->ShowAppOpenAd();
+    } catch (...) {
+        LogException(exception, *adapter, std::current_exception());
+    }
+}
+
+void OrvaneAds::SkipNextAppOpenAdShowCall() {
+    canShowAppOpenAd = false;
+}
+
+// --- server ------------------------------------------------------------------------
+
+std::string OrvaneAds::SyncApp() {
+    return ServerCommunicator::SyncAppWithServer(GenerateAppDataJson());
+}
+
+} // namespace OrvaneStudio

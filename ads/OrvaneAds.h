@@ -1,0 +1,153 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "ads/AdConfiguration.h"
+#include "ads/AdEnums.h"
+#include "ads/adapters/AdNetworkBase.h"
+#include "ads/utilities/PersistentSingleton.h"
+#include "engine/core/Event.h"
+#include "engine/routine/Routine.h"
+
+namespace OrvaneStudio {
+
+/// The ad manager every screen asks for ads. Placed with its configuration in the first scene, it survives every
+/// scene change; on its first frame it fetches the server's configuration and brings the networks up.
+/// No operation reports failure to its caller: what goes wrong is logged.
+class OrvaneAds : public PersistentSingleton<OrvaneAds> {
+public:
+    static constexpr const char* kTypeName = "OrvaneAds";
+    /// Version of the ad package.
+    static constexpr const char* CURRENT_VERSION = "1.4.1";
+    /// Reward callback of the rewarded videos whose caller passed none.
+    using RewardCallback = std::function<void()>;
+
+    OrvaneAds() = default;
+    /// A copy carries the configuration only; run-time state (registry, counters) starts fresh.
+    OrvaneAds(const OrvaneAds& other);
+
+    // --- notifications (process-wide) ----------------------------------------
+    /// Raised right after an interstitial was handed to a network.
+    static engine::Event<> OnInterstitialAdShown;
+    /// Raised right after a rewarded video was handed to a network.
+    static engine::Event<> OnRewardedAdShown;
+    /// Called when a rewarded video shown without a callback earned its reward.
+    static engine::Event<> OnRewardedVideoComplete;
+
+    // --- configuration (shipped in the first scene, overwritten by the server) --
+    std::string appName;                                         ///< pushed only
+    std::string bundleIdentifier;                                ///< sent with the fetch (the app's own when empty)
+    std::string appleId;                                         ///< pushed only
+    Platform platform = Platform::Google;                        ///< its name is sent with the fetch
+    AdShowMechanism adShowMechanism = AdShowMechanism::Priority; ///< how sequences are walked
+    bool stopShowingAds = false;                                 ///< ads stopped (rewarded videos still show)
+    bool useTestAds = true;                                      ///< the adapters' test mode
+    AppOpenAdNetwork appOpenAd = AppOpenAdNetwork::None;         ///< network of app-open ads
+    std::vector<Placement> placements;                           ///< the placements table
+    Settings settings;                                           ///< retry settings for the adapters
+    AdIds adIds;                                                 ///< network identifiers
+
+    // --- run-time state ---------------------------------------------------------
+    int32_t roundRobinInterstitialAdIndex = 0;  ///< next interstitial entry under RoundRobin (all placements)
+    int32_t roundRobinRewardedVideoAdIndex = 0; ///< next rewarded entry under RoundRobin (all placements)
+    bool canShowAppOpenAd = false;              ///< the next focus gain may show an app-open ad
+
+    // --- banners and medium rectangles ---------------------------------------
+    /// Requests a new banner for the placement from its banner network (not while ads are stopped).
+    void ShowBanner(int sceneIndex);
+    void ShowBanner(PlacementName sceneName);
+    /// Hides the placement's banner.
+    void HideBanner(int sceneIndex);
+    void HideBanner(PlacementName sceneName);
+    /// Removes the placement's banner.
+    void DestroyBanner(int sceneIndex);
+    void DestroyBanner(PlacementName sceneName);
+    /// Shows the medium rectangle, loading it at the placement's position when there is none.
+    void ShowMREC(int placementIndex);
+    void ShowMREC(PlacementName placementName);
+    /// Hides the medium rectangle.
+    void HideMREC(int placementIndex);
+    void HideMREC(PlacementName placementName);
+    /// Removes the medium rectangle.
+    void DestroyMREC(int placementIndex);
+    void DestroyMREC(PlacementName placementName);
+
+    // --- interstitials and rewarded videos -----------------------------------
+    /// Asks every registered network with nothing ready to load an interstitial.
+    void LoadInterstitial();
+    /// Shows at most one interstitial by the placement's sequence, else its failover (not while ads are stopped).
+    void ShowInterstitial(int sceneIndex);
+    void ShowInterstitial(PlacementName sceneName);
+    /// A network of the placement's sequence or its failover has an interstitial ready.
+    bool IsInterstitialLoaded(int sceneIndex);
+    bool IsInterstitialLoaded(PlacementName sceneName);
+    /// Asks every registered network with nothing ready to load a rewarded video.
+    void LoadRewardedVideo();
+    /// Shows at most one rewarded video (also while ads are stopped); `_onRewarded` is called once the reward is
+    /// earned, or the OnRewardedVideoComplete subscribers when it is empty.
+    void ShowRewardedVideo(int sceneIndex, RewardCallback _onRewarded = {});
+    void ShowRewardedVideo(PlacementName sceneName, RewardCallback _onRewarded = {});
+    /// As IsInterstitialLoaded, for rewarded videos.
+    bool IsRewardedVideoLoaded(int sceneIndex);
+    bool IsRewardedVideoLoaded(PlacementName sceneName);
+
+    // --- app-open ads ----------------------------------------------------------
+    /// Shows the app-open ad if its network has a fresh one (not while ads are stopped).
+    void ShowAppOpenAd();
+    /// The next return to the foreground shows no app-open ad.
+    void SkipNextAppOpenAdShowCall();
+
+    // --- server ----------------------------------------------------------------
+    /// Pushes the configuration to the ad server and returns its reply (throws when the push fails).
+    std::string SyncApp();
+
+    /// The registered adapters, in registration order.
+    const std::vector<std::unique_ptr<AdNetworkBase>>& AdNetworks() const { return adNetworks; }
+
+    void Start() override;
+
+private:
+    friend class OrvaneAdsTestPeer;
+
+    /// The start-up of the first frame.
+    void StartUp();
+    /// Fetches and applies the server's configuration; false when the document broke the schema.
+    bool LoadIdsFromServer();
+    /// Applies a fetched document (see LoadIdsFromServer).
+    bool ApplyServerDocument(const std::string& text);
+    /// The push document.
+    std::string GenerateAppDataJson() const;
+
+    void CacheAllAdNetworks();
+    void CacheAdNetwork(AppOpenAdNetwork appOpenAdNetwork);
+    void CacheAdNetwork(BannerAdNetwork bannerAdNetwork);
+    void CacheAdNetwork(InterstitialAdNetwork interAdNetwork);
+    void CacheAdNetwork(RewardedVideoAdNetwork rewardedAdNetwork);
+    void CacheAdNetwork(MRECAdNetwork mrecAdNetwork);
+    void InsertAdNetworkToAdNetworksList(std::unique_ptr<AdNetworkBase> adNetwork);
+    AdNetworkBase* FindAdnetworkFromNetworksList(const std::type_info& networkType) const;
+    AdNetworkBase* FindAppOpenAdNetwork(AppOpenAdNetwork appOpenAdNetwork) const;
+    AdNetworkBase* FindMrecNetwork(MRECAdNetwork mrecAdNetwork) const;
+    AdNetworkBase* FindBannerAdNetwork(BannerAdNetwork bannerAdNetwork) const;
+    AdNetworkBase* FindInterstitialAdNetwork(InterstitialAdNetwork interAdNetwork) const;
+    AdNetworkBase* FindRewardedAdNetwork(RewardedVideoAdNetwork rewardedAdNetwork) const;
+    void AssignIdsToEachNetwork();
+    void ApplySettingsToEachNetwork();
+    engine::Routine InitializeAdNetworks();
+
+    /// The placement at `index`, or null outside the table (logged).
+    const Placement* PlacementAt(int index) const;
+    /// Index of the first placement named `name`, or -1.
+    int IndexOf(PlacementName name) const;
+    /// Shows from an adapter with the given line; false only when nothing was attempted.
+    void ShowInterstitialFrom(AdNetworkBase& network, const char* text, int sceneIndex);
+    void ShowRewardedFrom(AdNetworkBase& network, const char* text, int sceneIndex, const RewardCallback& callback);
+
+    std::vector<std::unique_ptr<AdNetworkBase>> adNetworks;
+};
+
+} // namespace OrvaneStudio

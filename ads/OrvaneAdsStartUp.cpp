@@ -1,0 +1,168 @@
+// The manager's start-up: connectivity, the server's configuration, the network registry, initialisation.
+#include <exception>
+#include <string>
+
+#include "ads/OrvaneAds.h"
+#include "ads/adapters/AdmobAdsController.h"
+#include "ads/adapters/UnityAdsController.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+
+namespace OrvaneStudio {
+
+using engine::Log;
+
+void OrvaneAds::Start() {
+    StartUp();
+}
+
+void OrvaneAds::StartUp() {
+    if (!engine().app.InternetReachable()) {
+        stopShowingAds = true;
+        return;
+    }
+    if (stopShowingAds)
+        return;
+    if (!LoadIdsFromServer())
+        return;
+    CacheAllAdNetworks();
+    AssignIdsToEachNetwork();
+    ApplySettingsToEachNetwork();
+    StartRoutine(InitializeAdNetworks());
+}
+
+void OrvaneAds::CacheAllAdNetworks() {
+    Log::Info("Trying to caching ad networks");
+    CacheAdNetwork(appOpenAd);
+    for (const Placement& p : placements) {
+        CacheAdNetwork(p.bannerAd);
+        for (InterstitialAdNetwork n : p.interstitialAdSequence)
+            CacheAdNetwork(n);
+        CacheAdNetwork(p.failOverInterstitialAd);
+        for (RewardedVideoAdNetwork n : p.rewardedVideoAdSequence)
+            CacheAdNetwork(n);
+        CacheAdNetwork(p.failOverRewardedAd);
+        CacheAdNetwork(p.mrecAd);
+    }
+}
+
+void OrvaneAds::CacheAdNetwork(AppOpenAdNetwork appOpenAdNetwork) {
+    if (appOpenAdNetwork == AppOpenAdNetwork::Admob)
+        InsertAdNetworkToAdNetworksList(std::make_unique<AdmobAdsController>());
+}
+
+void OrvaneAds::CacheAdNetwork(BannerAdNetwork bannerAdNetwork) {
+    if (bannerAdNetwork == BannerAdNetwork::Admob)
+        InsertAdNetworkToAdNetworksList(std::make_unique<AdmobAdsController>());
+}
+
+void OrvaneAds::CacheAdNetwork(InterstitialAdNetwork interAdNetwork) {
+    if (interAdNetwork == InterstitialAdNetwork::Admob)
+        InsertAdNetworkToAdNetworksList(std::make_unique<AdmobAdsController>());
+    else if (interAdNetwork == InterstitialAdNetwork::Unity)
+        InsertAdNetworkToAdNetworksList(std::make_unique<UnityAdsController>());
+}
+
+void OrvaneAds::CacheAdNetwork(RewardedVideoAdNetwork rewardedAdNetwork) {
+    if (rewardedAdNetwork == RewardedVideoAdNetwork::Admob)
+        InsertAdNetworkToAdNetworksList(std::make_unique<AdmobAdsController>());
+    else if (rewardedAdNetwork == RewardedVideoAdNetwork::Unity)
+        InsertAdNetworkToAdNetworksList(std::make_unique<UnityAdsController>());
+}
+
+void OrvaneAds::CacheAdNetwork(MRECAdNetwork mrecAdNetwork) {
+    if (mrecAdNetwork == MRECAdNetwork::Admob)
+        InsertAdNetworkToAdNetworksList(std::make_unique<AdmobAdsController>());
+}
+
+void OrvaneAds::InsertAdNetworkToAdNetworksList(std::unique_ptr<AdNetworkBase> adNetwork) {
+    if (!adNetwork || FindAdnetworkFromNetworksList(typeid(*adNetwork)))
+        return;
+    adNetworks.push_back(std::move(adNetwork));
+}
+
+AdNetworkBase* OrvaneAds::FindAdnetworkFromNetworksList(const std::type_info& networkType) const {
+    for (const auto& n : adNetworks)
+        if (typeid(*n) == networkType)
+            return n.get();
+    return nullptr;
+}
+
+AdNetworkBase* OrvaneAds::FindAppOpenAdNetwork(AppOpenAdNetwork appOpenAdNetwork) const {
+    return appOpenAdNetwork == AppOpenAdNetwork::Admob ? FindAdnetworkFromNetworksList(typeid(AdmobAdsController))
+                                                       : nullptr;
+}
+
+AdNetworkBase* OrvaneAds::FindMrecNetwork(MRECAdNetwork mrecAdNetwork) const {
+    return mrecAdNetwork == MRECAdNetwork::Admob ? FindAdnetworkFromNetworksList(typeid(AdmobAdsController)) : nullptr;
+}
+
+AdNetworkBase* OrvaneAds::FindBannerAdNetwork(BannerAdNetwork bannerAdNetwork) const {
+    return bannerAdNetwork == BannerAdNetwork::Admob ? FindAdnetworkFromNetworksList(typeid(AdmobAdsController))
+                                                     : nullptr;
+}
+
+AdNetworkBase* OrvaneAds::FindInterstitialAdNetwork(InterstitialAdNetwork interAdNetwork) const {
+    if (interAdNetwork == InterstitialAdNetwork::Admob)
+        return FindAdnetworkFromNetworksList(typeid(AdmobAdsController));
+    if (interAdNetwork == InterstitialAdNetwork::Unity)
+        return FindAdnetworkFromNetworksList(typeid(UnityAdsController));
+    return nullptr;
+}
+
+AdNetworkBase* OrvaneAds::FindRewardedAdNetwork(RewardedVideoAdNetwork rewardedAdNetwork) const {
+    if (rewardedAdNetwork == RewardedVideoAdNetwork::Admob)
+        return FindAdnetworkFromNetworksList(typeid(AdmobAdsController));
+    if (rewardedAdNetwork == RewardedVideoAdNetwork::Unity)
+        return FindAdnetworkFromNetworksList(typeid(UnityAdsController));
+    return nullptr;
+}
+
+void OrvaneAds::AssignIdsToEachNetwork() {
+    for (const auto& n : adNetworks) {
+        if (auto* admob = dynamic_cast<AdmobAdsController*>(n.get())) {
+            admob->bannerId = adIds.admobBannerId;
+            admob->interstitialId = adIds.admobInterstitialId;
+            admob->rewardedVideoId = adIds.admobRewardedVideoId;
+            admob->appOpenAdId = adIds.admobAppOpenId;
+            admob->mrecId = adIds.admobMrecId;
+            admob->isTestMode = useTestAds;
+        } else if (auto* unity = dynamic_cast<UnityAdsController*>(n.get())) {
+            unity->gameId = adIds.unityAdsGameId;
+            unity->interstitialPlacementId = adIds.unityAdsInterstitialPlacementId;
+            unity->rewardedVideoPlacementId = adIds.unityAdsRewardedPlacementId;
+            unity->isTestMode = useTestAds;
+        }
+    }
+}
+
+void OrvaneAds::ApplySettingsToEachNetwork() {
+    for (const auto& n : adNetworks) {
+        n->recheckAfterLoadFailed = settings.retryAfterFailingToLoadAd;
+        n->maxRecheckCount = settings.maxRetryCount;
+        n->recheckInterval = settings.retryInterval;
+    }
+}
+
+engine::Routine OrvaneAds::InitializeAdNetworks() {
+    Log::Info("Initialization Start... ");
+    // entries are never removed, so walking by index stays valid across the waits
+    for (size_t i = 0; i < adNetworks.size(); ++i) {
+        AdNetworkBase& network = *adNetworks[i];
+        Log::Info(std::string("Initializing Network: ") + network.TypeName());
+        try {
+            network.Init();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("<color=red><b>ERROR:</b></color> Exception Occured during initializing ad "
+                                   "<color=blue>") +
+                       network.TypeName() + "</color>. Exeption: " + e.what());
+        } catch (...) {
+            Log::Error(std::string("<color=red><b>ERROR:</b></color> Exception Occured during initializing ad "
+                                   "<color=blue>") +
+                       network.TypeName() + "</color>. Exeption: unknown error");
+        }
+        co_await engine::Wait(0.5);
+    }
+}
+
+} // namespace OrvaneStudio

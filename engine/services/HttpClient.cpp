@@ -1,0 +1,86 @@
+#include "engine/services/HttpClient.h"
+
+#include <mutex>
+
+namespace engine {
+
+namespace {
+std::mutex gDefaultMutex;
+std::unique_ptr<HttpClient> gDefault;
+} // namespace
+
+HttpClient& HttpClient::Default() {
+    std::lock_guard lock(gDefaultMutex);
+    if (!gDefault)
+        gDefault = MakePlatformClient();
+    return *gDefault;
+}
+
+void HttpClient::SetDefault(std::unique_ptr<HttpClient> client) {
+    std::lock_guard lock(gDefaultMutex);
+    gDefault = std::move(client);
+}
+
+std::string HttpClient::UrlEncode(std::string_view text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string HttpClient::FormEncode(const HttpFormFields& fields) {
+    std::string out;
+    for (const auto& [name, value] : fields) {
+        if (!out.empty())
+            out += '&';
+        out += UrlEncode(name);
+        out += '=';
+        out += UrlEncode(value);
+    }
+    return out;
+}
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// Stand-in until the browser's fetch client is linked in (it defines MakePlatformClient for real).
+class UnavailableRequest final : public HttpRequest {
+public:
+    bool IsDone() override { return true; }
+    bool WaitUntil(Clock::time_point) override { return true; }
+    HttpOutcome Outcome() const override { return HttpOutcome::ConnectionError; }
+    long StatusCode() const override { return 0; }
+    const std::string& Body() const override { return body_; }
+    std::string ErrorText() const override { return "no HTTP client in this build"; }
+    bool TimedOut() const override { return false; }
+
+private:
+    std::string body_;
+};
+class UnavailableClient final : public HttpClient {
+public:
+    std::unique_ptr<HttpRequest> Get(const std::string&, int) override {
+        return std::make_unique<UnavailableRequest>();
+    }
+    std::unique_ptr<HttpRequest> PostForm(const std::string&, const HttpFormFields&, int) override {
+        return std::make_unique<UnavailableRequest>();
+    }
+};
+} // namespace
+
+__attribute__((weak)) std::unique_ptr<HttpClient> HttpClient::MakePlatformClient() {
+    return std::make_unique<UnavailableClient>();
+}
+#endif
+
+} // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+/// How a request ended (or that it has not yet).
+enum class HttpOutcome {
+    Running,         ///< still in flight
+    Success,         ///< a reply with a status below 400 arrived in full
+    ConnectionError, ///< no reply: refused, unreachable, reset, TLS failure, the request's own time-out
+    ProtocolError,   ///< a reply arrived with a status of 400 or above
+};
+
+/// One request in flight. Release it (destroy it) to drop the transfer and its body.
+class HttpRequest {
+public:
+    using Clock = std::chrono::steady_clock;
+    virtual ~HttpRequest() = default;
+
+    /// Moves the transfer on without blocking; true once it has ended.
+    virtual bool IsDone() = 0;
+    /// Sleeps (never spins) until the transfer ends or the deadline passes; true when it ended.
+    /// Platforms that cannot block their main thread return IsDone() at once (see CanBlock).
+    virtual bool WaitUntil(Clock::time_point deadline) = 0;
+    /// False where the caller must wait by frames instead (the browser).
+    virtual bool CanBlock() const { return true; }
+
+    virtual HttpOutcome Outcome() const = 0;
+    /// Status code of the reply (0 before headers arrived).
+    virtual long StatusCode() const = 0;
+    /// The body received so far.
+    virtual const std::string& Body() const = 0;
+    /// Why it failed, for the log (empty on success).
+    virtual std::string ErrorText() const = 0;
+    /// True when the request's own time-out ended it.
+    virtual bool TimedOut() const = 0;
+};
+
+/// Form fields in order, for a form-encoded POST.
+using HttpFormFields = std::vector<std::pair<std::string, std::string>>;
+
+/// Sends web requests. Only http and https addresses are fetched; redirects are not followed.
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+
+    /// Starts a GET; `timeoutSeconds` bounds the whole transfer (0: no bound).
+    virtual std::unique_ptr<HttpRequest> Get(const std::string& url, int timeoutSeconds) = 0;
+    /// Starts a POST of `fields` as application/x-www-form-urlencoded.
+    virtual std::unique_ptr<HttpRequest> PostForm(const std::string& url, const HttpFormFields& fields,
+                                                  int timeoutSeconds) = 0;
+
+    /// The platform's client (libcurl on desktop) unless one was installed with SetDefault.
+    static HttpClient& Default();
+    /// Installs the client every later Default() returns (the browser build installs its fetch client).
+    static void SetDefault(std::unique_ptr<HttpClient> client);
+    /// The platform's own client, made on first use.
+    static std::unique_ptr<HttpClient> MakePlatformClient();
+
+    /// Percent-encodes a text for a query or form value (RFC 3986 unreserved characters stay).
+    static std::string UrlEncode(std::string_view text);
+    /// "a=1&b=2", names and values encoded.
+    static std::string FormEncode(const HttpFormFields& fields);
+};
+
+} // namespace engine
