@@ -1,0 +1,63 @@
+#pragma once
+// Packed textures, as the asset packer writes them to the data folder:
+//
+//   atlas.json  {"pages":["atlas0.png", ...],
+//                "sprites":{"splash/doll":{"page":0,"x":12,"y":40,"w":300,"h":420,"px":0.5,"py":0.5}, ...}}
+//   atlas<N>.png
+//
+// x, y, w, h are the sprite's pixel rectangle on its page (origin top-left); px, py its pivot as fractions from
+// the bottom-left. Art is drawn at 100 pixels per world unit.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+/// Pixels of art per world unit.
+constexpr float kPixelsPerUnit = 100.0f;
+
+/// Where one sprite lies in the packed textures.
+struct AtlasSprite {
+    int page = 0;
+    int x = 0, y = 0, w = 0, h = 0;       ///< pixels on the page, origin top-left
+    Vec2 pivot{0.5f, 0.5f};               ///< from the bottom-left, 0 to 1
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1; ///< texture coordinates of the top-left and bottom-right corners
+    /// Size in world units.
+    Vec2 WorldSize() const { return {float(w) / kPixelsPerUnit, float(h) / kPixelsPerUnit}; }
+};
+
+/// The packed textures and the sprites on them.
+class Atlas {
+public:
+    /// Reads <dir>/atlas.json and its pages. A missing manifest leaves the atlas empty (logged); bad entries
+    /// are skipped with a log line; the rest still loads.
+    bool Load(const std::string& dir);
+    /// Parses a manifest whose pages are already uploaded (tests, tools); entries on missing pages are skipped.
+    bool Parse(std::string_view json);
+    /// Adds an uploaded page; returns its index.
+    int AddPage(Texture page);
+    void AddSprite(std::string name, AtlasSprite sprite);
+
+    /// The sprite of this name, or null.
+    const AtlasSprite* Find(std::string_view name) const;
+    /// GL name of a page's texture (0 when there is no such page).
+    GLuint PageTexture(int page) const;
+    int PageCount() const { return int(pages_.size()); }
+    size_t SpriteCount() const { return sprites_.size(); }
+    void Clear();
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::vector<Texture> pages_;
+    std::vector<std::string> pageFiles_;
+    std::unordered_map<std::string, AtlasSprite, Hash, std::equal_to<>> sprites_;
+};
+
+} // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/FillGeometry.h"
+#include "engine/render/Font.h"
+#include "engine/render/QuadBatch.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Component;
+class SpriteRenderer;
+class ParticleEffect;
+class ScratchCard;
+
+/// A rectangle of the drawable in pixels, origin bottom-left (as GL counts).
+struct Viewport {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+/// The largest rectangle of the screen's aspect centred in the drawable; bars fill the rest.
+Viewport LetterboxViewport(int drawableWidth, int drawableHeight, int screenWidth, int screenHeight);
+/// A window point (pixels, origin top-left) to the game screen's pixels (origin top-left), through the letterbox.
+Vec2 WindowToScreen(const Viewport& viewport, int windowHeight, Vec2 windowPoint, int screenWidth, int screenHeight);
+
+/// Draws the world: sprites, particles and scratch cards on the sprite layer, interface above; within a layer by
+/// sorting order, then tree order. Needs a current GL context from Init on.
+///
+/// [Sections] Renderer.cpp: set-up; the frame; the scene walk; sprites; particles; scratch cards; text.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Builds the shaders, loads the packed textures of `assetsDir` and the interface font (its fonts/ui.ttf,
+    /// else the system's copy). False only when GL itself fails; missing assets are logged and draw blank.
+    bool Init(const std::string& assetsDir);
+    /// Builds the shaders only (tests add atlas pages by hand).
+    bool InitBare();
+
+    /// Clears to the main camera's background and draws the engine's world into the letterboxed drawable.
+    void DrawFrame(Engine& engine, int drawableWidth, int drawableHeight);
+    /// Draws a frame at the engine's screen size and writes it as a PNG; false (logged) on failure.
+    bool Screenshot(Engine& engine, const std::string& path);
+
+    Atlas& atlas() { return atlas_; }
+    Font& font() { return font_; }
+    QuadBatch& batch() { return batch_; }
+    /// Counters of the last frame drawn.
+    const BatchStats& LastStats() const { return lastStats_; }
+
+    // --- building blocks of the scene walk, public for tools and tests -----
+
+    /// A picture of the atlas over the quad with these world corners (bottom-left, bottom-right, top-right,
+    /// top-left). Unknown names draw nothing.
+    void DrawSprite(std::string_view sprite, const Vec2 (&corners)[4], Color tint, bool flipX, bool flipY,
+                    ShaderKind shader = ShaderKind::Sprite, Color effect = {0, 0, 0, 0}, GLuint mask = 0,
+                    const FillSpec* fill = nullptr);
+    /// A flat coloured quad (no picture).
+    void DrawRect(const Vec2 (&corners)[4], Color color, ShaderKind shader = ShaderKind::Sprite);
+    /// Text laid out in a box of `boxSize` world units centred on `placement`'s origin; fontSize in world units.
+    void DrawText(std::string_view text, const Affine2& placement, Vec2 boxSize, float fontSize, TextAlign align,
+                  Color color, bool wrap = true);
+
+private:
+    struct Item {
+        int layer;
+        int order;
+        uint32_t seq;
+        uint8_t kind;
+        Component* component;
+    };
+    struct MaskTexture {
+        Texture texture;
+        uint32_t seenFrame = 0;
+    };
+    void Collect(GameObject& obj);
+    void DrawItem(const Item& item);
+    void DrawSpriteRenderer(SpriteRenderer& sr);
+    void DrawParticles(ParticleEffect& fx);
+    GLuint UploadMask(ScratchCard& card);
+
+    QuadBatch batch_;
+    Atlas atlas_;
+    Font font_;
+    BatchStats lastStats_;
+    std::vector<Item> items_;
+    std::vector<Vertex> scratchVertices_;
+    std::vector<uint16_t> scratchIndices_;
+    std::vector<PlacedGlyph> glyphs_;
+    std::unordered_map<uint64_t, MaskTexture> masks_;
+    std::vector<uint8_t> maskRows_;
+    uint32_t frame_ = 0;
+    uint32_t seq_ = 0;
+    bool ready_ = false;
+};
+
+/// Hooks that need no GL: the touch-area ray cast reads sprite sorting orders. Backends call it at start.
+void InstallRenderHooks(Engine& engine);
+
+} // namespace engine
