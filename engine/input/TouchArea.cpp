@@ -1,8 +1,19 @@
 #include "engine/input/TouchArea.h"
 
 #include "engine/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
+
+namespace {
+Registration<BoxArea> boxReg([](auto& r) { r.Field("offset", &BoxArea::offset).Field("size", &BoxArea::size); });
+Registration<CircleArea> circleReg([](auto& r) {
+    r.Field("offset", &CircleArea::offset).Field("radius", &CircleArea::radius);
+});
+Registration<PolygonArea> polygonReg([](auto& r) {
+    r.Field("offset", &PolygonArea::offset).Field("points", &PolygonArea::points);
+});
+} // namespace
 
 bool TouchArea::Contains(Vec2 worldPoint) const {
     Affine2 toLocal = gameObject().WorldMatrix().Inverse();

@@ -94,7 +94,7 @@ std::string ParseAction(std::string_view body, ScriptAction& a) {
         // the tail is always "to X Y over D"; an object path before it may hold spaces
         size_t n = t.size();
         double d;
-        if (n < 7 && !(n >= 6 && t[1].front() == '@'))
+        if (n < 8 && !(n >= 7 && t[1].front() == '@'))
             return "expected 'drag X1 Y1 to X2 Y2 over D'";
         if (t[n - 5] != "to" || t[n - 2] != "over" || !Point(t[n - 4], t[n - 3], a.to) || !Number(t[n - 1], d) || d < 0)
             return "expected 'drag X1 Y1 to X2 Y2 over D' or 'drag @Object to X Y over D' (D at least 0)";
@@ -106,7 +106,7 @@ std::string ParseAction(std::string_view body, ScriptAction& a) {
             a.kind = K::DragObject;
             return a.text.empty() ? "drag @ needs an object path" : "";
         }
-        if (n != 7 || !Point(t[1], t[2], a.point))
+        if (n != 8 || !Point(t[1], t[2], a.point))
             return "expected 'drag X1 Y1 to X2 Y2 over D'";
         a.kind = K::Drag;
         return "";
@@ -306,20 +306,19 @@ void InputScriptPlayer::Continue(Engine& engine, double now) {
 
 void InputScriptPlayer::Step(Engine& engine) {
     double now = engine.time.gameTime;
+    // a gesture under way sends this frame's pointer event; app and key lines still play at their times
     bool pointerSent = gesture_ != Gesture::None;
-    if (pointerSent) {
+    if (pointerSent)
         Continue(engine, now);
-        if (gesture_ != Gesture::None)
-            return;
-    }
     while (next_ < actions_.size() && actions_[next_].time <= now + kTimeSlack) {
         const ScriptAction& a = actions_[next_];
-        if (IsPointerAction(a.kind) && (pointerSent || gesture_ != Gesture::None))
-            break;
-        ++next_;
-        if (IsPointerAction(a.kind))
+        if (IsPointerAction(a.kind)) {
+            if (pointerSent || gesture_ != Gesture::None)
+                break;
             pointerSent = true;
-        // a drag timed from when it really starts, in case it waited for an earlier gesture
+        }
+        ++next_;
+        // a drag is timed from when it really starts, in case it waited for an earlier gesture
         ScriptAction started = a;
         started.time = std::max(a.time, now);
         Begin(engine, started);

@@ -1,8 +1,17 @@
 #include "engine/render/Camera.h"
 
 #include "engine/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
+
+namespace {
+Registration<Camera> reg([](auto& r) {
+    r.Field("orthographicSize", &Camera::orthographicSize)
+        .Field("isMain", &Camera::isMain)
+        .Field("backgroundColor", &Camera::backgroundColor);
+});
+} // namespace
 
 Camera* Camera::Main() {
     Engine* e = Engine::TryGet();
