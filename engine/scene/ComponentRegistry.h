@@ -66,6 +66,8 @@ public:
 };
 
 namespace detail {
+/// A JSON number as a float, held to the float range (a huge value is bad data, not undefined behaviour).
+float ToFloat(double v);
 // Readers for the plain kinds (SceneFields.cpp). Each reports a wrongly typed value and leaves `out` alone.
 bool ReadValue(const Json& j, FieldReader& r, bool& out);
 bool ReadValue(const Json& j, FieldReader& r, int64_t& out);

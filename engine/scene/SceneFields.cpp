@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -102,6 +104,12 @@ void Callbacks::Invoke(const BindValue& value) const {
 // --- plain field kinds ---------------------------------------------------------
 
 namespace detail {
+
+float ToFloat(double v) {
+    if (std::isnan(v))
+        return 0;
+    return float(std::clamp(v, double(-FLT_MAX), double(FLT_MAX)));
+}
 
 static const char* JsonKind(const Json& j) {
     switch (j.type()) {
