@@ -5,38 +5,30 @@
 
 namespace engine {
 
-namespace {
-// the audio layer gives Audio a `backend` member; until it does every source is silent
-template <class A> SoundBackend* BackendOf(A& audio) {
-    if constexpr (requires { audio.backend; })
-        return audio.backend;
-    else
-        return nullptr;
-}
-} // namespace
-
 SoundSource::SoundSource(const SoundSource& o)
     : ComponentT<SoundSource>(o), clip(o.clip), loop(o.loop), playOnAwake(o.playOnAwake), volume(o.volume),
       ignoreListenerPause(o.ignoreListenerPause) {}
 
 SoundBackend* SoundSource::backend() const {
     Engine* e = Engine::TryGet();
-    return e ? BackendOf(e->audio) : nullptr;
+    return e ? e->audio.backend : nullptr;
 }
 
 void SoundSource::Awake() {
-    if (playOnAwake) Play();
+    if (playOnAwake)
+        Play();
 }
 
 void SoundSource::Play() {
     Stop();
-    if (clip.empty()) return;
+    if (clip.Empty())
+        return;
     playing_ = true;
     paused_ = false;
     Engine* e = Engine::TryGet();
     startFrame_ = e ? e->time.frameCount : 0;
     if (SoundBackend* b = backend()) {
-        voice_ = b->Play(clip, loop, volume);
+        voice_ = b->Play(clip.name, loop, volume);
         playing_ = voice_ != 0;
     }
     ApplyPause();
@@ -44,40 +36,48 @@ void SoundSource::Play() {
 
 void SoundSource::Stop() {
     if (voice_)
-        if (SoundBackend* b = backend()) b->Stop(voice_);
+        if (SoundBackend* b = backend())
+            b->Stop(voice_);
     voice_ = 0;
     playing_ = false;
     paused_ = false;
 }
 
 bool SoundSource::IsPlaying() const {
-    if (!playing_) return false;
+    if (!playing_)
+        return false;
     if (voice_) {
         SoundBackend* b = backend();
         return b && b->IsPlaying(voice_);
     }
-    if (loop) return true;
+    if (loop)
+        return true;
     // silent one-shot: sounds for the frame it started in
     Engine* e = Engine::TryGet();
     return !e || e->time.frameCount <= startFrame_;
 }
 
 void SoundSource::PlayOneShot(const SoundRef& oneShot, float volumeScale) {
-    if (oneShot.empty()) return;
-    if (SoundBackend* b = backend()) b->Play(oneShot, false, volume * volumeScale);
+    if (oneShot.Empty())
+        return;
+    if (SoundBackend* b = backend())
+        b->Play(oneShot.name, false, volume * volumeScale);
 }
 
 void SoundSource::ApplyPause() {
     Engine* e = Engine::TryGet();
     bool hold = e && e->audio.listenerPaused && !ignoreListenerPause;
-    if (hold == paused_) return;
+    if (hold == paused_)
+        return;
     paused_ = hold;
     if (voice_)
-        if (SoundBackend* b = backend()) b->SetPaused(voice_, hold);
+        if (SoundBackend* b = backend())
+            b->SetPaused(voice_, hold);
 }
 
 void SoundSource::Update() {
-    if (!playing_) return;
+    if (!playing_)
+        return;
     if (!IsPlaying()) {
         voice_ = 0;
         playing_ = false;

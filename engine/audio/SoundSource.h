@@ -3,13 +3,11 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/scene/AssetRefs.h"
 
 namespace engine {
 
 class SoundBackend;
-
-/// A sound's name: its path under the sounds folder without extension; empty plays nothing.
-using SoundRef = std::string;
 
 /// Plays one clip on its object: loop, play, stop, and the global listener pause it may ignore.
 ///

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -83,7 +84,7 @@ void ScratchMask::SetAll(bool cover) {
 
 ScratchCard::ScratchCard(const ScratchCard& o)
     : ComponentT<ScratchCard>(o), size(o.size), maskWidth(o.maskWidth), maskHeight(o.maskHeight),
-      brushRadius(o.brushRadius), mode(o.mode), inputEnabled(o.inputEnabled), mask_(o.mask_) {}
+      brushRadius(o.brushRadius), mode(o.mode), inputEnabled(o.inputEnabled), mask_(o.mask_), maskMode_(o.maskMode_) {}
 
 ScratchMask& ScratchCard::Mask() {
     if (mask_.Width() != std::max(maskWidth, 1) || mask_.Height() != std::max(maskHeight, 1))
@@ -93,6 +94,7 @@ ScratchMask& ScratchCard::Mask() {
 
 void ScratchCard::ResetMask() {
     mask_.Resize(std::max(maskWidth, 1), std::max(maskHeight, 1), mode == ScratchMode::Erase);
+    maskMode_ = mode;
 }
 
 float ScratchCard::Progress() {
@@ -226,11 +228,12 @@ void ScratchSurface::FeedPointer(bool held, Vec2 world) {
 }
 
 void ScratchSurface::Update() {
-    if (!surfaceSprite.empty())
+    if (!surfaceSprite.Empty())
         if (auto* obj = CardObject())
             if (auto* sr = obj->Get<SpriteRenderer>(); sr && sr->sprite != surfaceSprite)
                 sr->sprite = surfaceSprite;
-    // TODO(ui): feed the primary pointer once the input layer lands
+    const Input& in = engine().input;
+    FeedPointer(in.PrimaryHeld(), in.PointerWorldPoint().xy());
 }
 
 } // namespace engine

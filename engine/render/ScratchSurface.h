@@ -98,12 +98,10 @@ public:
     /// True when the world point lies on the card.
     bool Contains(Vec2 world) const;
 
-    /// The mask (allocated on first use).
+    /// The mask, allocated on first use; a change of resolution or mode starts it afresh.
     ScratchMask& Mask();
     /// Size in world units as drawn (own size, else the sprite renderer's).
     Vec2 WorldSize() const;
-
-    void Awake() override { Mask(); }
 
     ScratchCard() = default;
     ScratchCard(const ScratchCard& o);
@@ -113,6 +111,7 @@ private:
     Vec2 ToTexel(Vec2 world, float& rx, float& ry) const;
     void Notify(int changed);
     ScratchMask mask_;
+    ScratchMode maskMode_ = ScratchMode::Erase;
 };
 
 /// The scratch surface's manager: an input switch, the card and the picture the card shows.

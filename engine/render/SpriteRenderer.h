@@ -4,11 +4,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Grayscale.h"
+#include "engine/scene/AssetRefs.h"
 
 namespace engine {
-
-/// A sprite's name: its path under the art folder without extension ("splash/doll"); empty draws nothing.
-using SpriteRef = std::string;
 
 /// An axis-aligned box in world space.
 struct Bounds {

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/SoundSource.h"
+#include "engine/audio/WavFile.h"
 #include "engine/render/OverlayColor.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/ScratchSurface.h"
@@ -17,7 +18,8 @@ int BruteCount(int w, int h, float cx, float cy, float r) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float dx = (float(x) + 0.5f - cx) / r, dy = (float(y) + 0.5f - cy) / r;
-            if (dx * dx + dy * dy <= 1.0f) ++n;
+            if (dx * dx + dy * dy <= 1.0f)
+                ++n;
         }
     return n;
 }
@@ -41,7 +43,8 @@ TEST(ComponentDataScratch, MaskDabCountsExactlyAndMarksDirtyRect) {
         TexelRect box{32, 32, 0, 0};
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                if (m.At(x, y) == 0) box.Merge({x, y, x + 1, y + 1});
+                if (m.At(x, y) == 0)
+                    box.Merge({x, y, x + 1, y + 1});
         if (expected == 0)
             EXPECT_TRUE(m.Dirty().Empty());
         else
@@ -98,8 +101,8 @@ TEST(ComponentDataScratch, ManagerRubsOnlyWithBothSwitchesOn) {
     card->maskWidth = card->maskHeight = 32;
     ASSERT_EQ(manager->Card(), card);
 
-    manager->SetSurfaceSprite("kitchen/cream_pink");
-    EXPECT_EQ(cardObj->Get<SpriteRenderer>()->sprite, "kitchen/cream_pink");
+    manager->SetSurfaceSprite(SpriteRef{"kitchen/cream_pink"});
+    EXPECT_EQ(cardObj->Get<SpriteRenderer>()->sprite.name, "kitchen/cream_pink");
 
     struct Case {
         bool managerOn, cardOn, rubs;
@@ -172,27 +175,47 @@ TEST(ComponentDataSprite, BoundsFollowScaleRotationAndPivot) {
     EXPECT_NEAR(b.Max().y, 5, 1e-5f);
 }
 
-TEST(ComponentDataSound, SilentSourceKeepsItsStateAndFollowsListenerPause) {
+TEST(ComponentDataSound, SourcesPlayStopAndFollowTheListenerPause) {
     Engine e;
+    auto tone = [](double seconds) {
+        PcmData pcm;
+        pcm.samples.assign(size_t(seconds * pcm.sampleRate), 0);
+        return pcm;
+    };
+    e.audio.AddClip("test/loop", tone(0.1));
+    e.audio.AddClip("test/pop", tone(0.3));
+
     auto* music = e.world.Create("Music")->Add<SoundSource>();
-    music->clip = "music/menu";
+    music->clip = SoundRef{"test/loop"};
     music->loop = true;
+    music->ignoreListenerPause = true;
     music->Play();
     e.RunFor(0.5);
     EXPECT_TRUE(music->IsPlaying());
-    music->Stop();
-    EXPECT_FALSE(music->IsPlaying());
 
     auto* pop = e.world.Create("Pop")->Add<SoundSource>();
-    pop->clip = "ui/pop";
+    pop->clip = SoundRef{"test/pop"};
     pop->Play();
     EXPECT_TRUE(pop->IsPlaying());
-    e.RunFor(2 * kFixedStep);
+    e.RunFor(0.5);
     EXPECT_FALSE(pop->IsPlaying());
 
-    auto* empty = e.world.Create("Empty")->Add<SoundSource>();
-    empty->Play();
-    EXPECT_FALSE(empty->IsPlaying());
+    // held by the pause: still playing a second later, and it finishes after the pause lifts
+    pop->Play();
+    e.audio.listenerPaused = true;
+    e.RunFor(1.0);
+    EXPECT_TRUE(pop->IsPlaying());
+    EXPECT_TRUE(music->IsPlaying());
+    e.audio.listenerPaused = false;
+    e.RunFor(0.5);
+    EXPECT_FALSE(pop->IsPlaying());
+
+    music->Stop();
+    EXPECT_FALSE(music->IsPlaying());
+    auto* missing = e.world.Create("Missing")->Add<SoundSource>();
+    missing->clip = SoundRef{"test/none"};
+    missing->Play();
+    EXPECT_FALSE(missing->IsPlaying());
 }
 
 TEST(ComponentDataOverlay, ColourSetAndRead) {

@@ -1,0 +1,207 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectSize.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+// the one enabled event system; a handle, so a destroyed one reads as null
+Handle<EventSystem> gCurrent;
+
+bool IsHitTarget(const GameObject& obj) {
+    if (auto* img = obj.Get<Image>(); img && img->enabled() && img->raycastTarget)
+        return true;
+    if (auto* txt = obj.Get<Text>(); txt && txt->enabled() && txt->raycastTarget)
+        return true;
+    return false;
+}
+
+// depth first in tree order, so later hits are drawn later (on top)
+void Collect(const GameObject& obj, Vec2 world, std::vector<GameObject*>& out) {
+    if (!obj.ActiveInHierarchy())
+        return;
+    if (IsHitTarget(obj) && ElementContains(obj, world))
+        out.push_back(const_cast<GameObject*>(&obj));
+    if (auto* r = obj.Get<RectSize>(); r && r->clipChildren && !r->Contains(world))
+        return;
+    for (int i = 0; i < obj.ChildCount(); ++i)
+        if (GameObject* ch = obj.Child(i))
+            Collect(*ch, world, out);
+}
+
+Vec2 ScreenToWorld(Vec2 screen) {
+    if (Camera* cam = Camera::Main())
+        return cam->ScreenToPlanePoint(screen).xy();
+    return screen;
+}
+
+template <class T> T* Live(const GameObject& obj) {
+    T* c = obj.Get<T>();
+    return c && c->enabled() ? c : nullptr;
+}
+
+// the nearest object at or above `obj` whose control takes presses
+GameObject* PressControlOf(GameObject* obj) {
+    for (GameObject* o = obj; o; o = o->Parent())
+        if (Live<Button>(*o) || Live<Dropdown>(*o) || Live<InputField>(*o))
+            return o;
+    return nullptr;
+}
+
+ScrollView* DragViewOf(GameObject* obj) {
+    for (GameObject* o = obj; o; o = o->Parent())
+        if (auto* v = Live<ScrollView>(*o))
+            return v;
+    return nullptr;
+}
+
+bool Interactable(const GameObject& obj) {
+    if (auto* b = Live<Button>(obj))
+        return b->interactable;
+    if (auto* d = Live<Dropdown>(obj))
+        return d->interactable;
+    if (auto* f = Live<InputField>(obj))
+        return f->interactable;
+    return false;
+}
+
+} // namespace
+
+EventSystem* EventSystem::Current() {
+    return gCurrent.Get();
+}
+
+EventSystem* EventSystem::Ensure(Engine& engine) {
+    if (EventSystem* es = Current())
+        return es;
+    GameObject* obj = engine.world.Create("EventSystem");
+    engine.world.KeepAcrossLoads(obj);
+    return obj->Add<EventSystem>();
+}
+
+void EventSystem::RaycastAll(Vec2 world, std::vector<GameObject*>& out) const {
+    out.clear();
+    for (GameObject* root : gameObject().world().RootObjects())
+        if (root)
+            Collect(*root, world, out);
+    std::reverse(out.begin(), out.end());
+}
+
+GameObject* EventSystem::RaycastTop(Vec2 world) const {
+    std::vector<GameObject*> hits;
+    RaycastAll(world, hits);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+bool EventSystem::IsPointerOverGameObject() const {
+    return engine().input.IsPointerOverInterface();
+}
+
+void EventSystem::Install(Engine& e) {
+    gCurrent = this;
+    Handle<EventSystem> self = this;
+    e.input.interfaceRaycast = [self](Vec2 screen) {
+        EventSystem* es = self.Get();
+        return es && es->RaycastTop(ScreenToWorld(screen)) != nullptr;
+    };
+    e.input.interfaceDispatch = [self](Engine& en) {
+        if (EventSystem* es = self.Get())
+            es->Process(en);
+    };
+}
+
+void EventSystem::Uninstall(Engine& e) {
+    if (gCurrent.Get() == this)
+        gCurrent = Handle<EventSystem>();
+    e.input.interfaceRaycast = nullptr;
+    e.input.interfaceDispatch = nullptr;
+}
+
+void EventSystem::OnEnable() {
+    // a second system stays idle while one is running
+    if (EventSystem* other = Current(); other && other != this)
+        return;
+    Install(engine());
+}
+
+void EventSystem::OnDisable() {
+    if (gCurrent.Get() == this)
+        Uninstall(engine());
+}
+
+void EventSystem::Process(Engine& e) {
+    const Input& in = e.input;
+    Vec2 screen = in.PointerPosition();
+    Vec2 world = ScreenToWorld(screen);
+
+    if (in.PrimaryDown() && !pressing_) {
+        pressing_ = true;
+        dragging_ = false;
+        pressScreen_ = screen;
+        pressWorld_ = world;
+        GameObject* hit = RaycastTop(world);
+        GameObject* control = PressControlOf(hit);
+        pressControl_ = control;
+        dragView_ = DragViewOf(hit);
+        // a press anywhere but on the field being edited ends its editing
+        if (InputField* f = focused_.Get(); f && (!control || control != &f->gameObject())) {
+            f->DeactivateInputField();
+            focused_ = Handle<InputField>();
+        }
+        if (control && Interactable(*control)) {
+            selected_ = control;
+            if (auto* f = Live<InputField>(*control)) {
+                f->ActivateInputField();
+                focused_ = f;
+            }
+        }
+    }
+    if (!pressing_)
+        return;
+
+    if (in.PrimaryHeld() || in.PrimaryUp()) {
+        ScrollView* view = dragView_.Get();
+        if (!dragging_ && view) {
+            Vec2 d = screen - pressScreen_;
+            if (d.Length() >= dragThreshold) {
+                dragging_ = true;
+                pressControl_ = Handle<GameObject>(); // a drag is not a click
+                view->BeginDrag(pressWorld_);
+            }
+        }
+        if (dragging_ && view)
+            view->Drag(world);
+    }
+
+    if (in.PrimaryUp() || !in.PrimaryHeld()) {
+        if (dragging_) {
+            if (ScrollView* view = dragView_.Get())
+                view->EndDrag(world);
+        } else if (GameObject* control = pressControl_.Get(); control && in.PrimaryUp()) {
+            // a click needs the release over the same control
+            if (PressControlOf(RaycastTop(world)) == control) {
+                if (auto* b = Live<Button>(*control))
+                    b->Click();
+                else if (auto* d = Live<Dropdown>(*control))
+                    d->Press();
+            }
+        }
+        pressing_ = false;
+        dragging_ = false;
+        pressControl_ = Handle<GameObject>();
+        dragView_ = Handle<ScrollView>();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Button;
+class Dropdown;
+class InputField;
+class ScrollView;
+class Engine;
+
+/// Routes the primary pointer to interface controls and answers "is the pointer over the interface".
+///
+/// Interface elements are objects with an enabled Image (or Text) marked as a hit target; their rectangle is
+/// their RectSize. The topmost is the last in tree order. A press goes to the nearest control (button,
+/// dropdown, input field) at or above the element; moving past the drag threshold hands the press to the
+/// nearest scroll view instead (no click then). While enabled it installs the input layer's interface hooks,
+/// so a press on an element never reaches the touch areas under it.
+class EventSystem : public ComponentT<EventSystem> {
+public:
+    static constexpr const char* kTypeName = "EventSystem";
+
+    /// Pointer travel in screen pixels that turns a press into a drag.
+    float dragThreshold = 10.0f;
+
+    /// The enabled event system, or null.
+    static EventSystem* Current();
+    /// The current one, or a new one on an object kept across scene loads.
+    static EventSystem* Ensure(Engine& engine);
+
+    /// The control pressed last (it stays selected until another is pressed).
+    GameObject* currentSelectedGameObject() const { return selected_.Get(); }
+    void SetSelectedGameObject(GameObject* obj) { selected_ = obj; }
+    /// An interface element is under the primary pointer.
+    bool IsPointerOverGameObject() const;
+
+    /// The topmost interface element under a world point, or null.
+    GameObject* RaycastTop(Vec2 world) const;
+    /// Every interface element under a world point, topmost first.
+    void RaycastAll(Vec2 world, std::vector<GameObject*>& out) const;
+
+    /// One frame of pointer handling (the input layer's interface hook calls it).
+    void Process(Engine& engine);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Install(Engine& engine);
+    void Uninstall(Engine& engine);
+
+    Handle<GameObject> selected_;
+    Handle<GameObject> pressControl_; ///< the object whose control took the press
+    Handle<ScrollView> dragView_;
+    Handle<InputField> focused_;
+    Vec2 pressScreen_{};
+    Vec2 pressWorld_{};
+    bool pressing_ = false;
+    bool dragging_ = false;
+};
+
+} // namespace engine

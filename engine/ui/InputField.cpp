@@ -1,0 +1,65 @@
+#include "engine/ui/InputField.h"
+
+#include "engine/Engine.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+void InputField::SetText(std::string value) {
+    if (characterLimit > 0 && int(value.size()) > characterLimit)
+        value.resize(size_t(characterLimit));
+    if (value == text)
+        return;
+    text = std::move(value);
+    Refresh();
+    onValueChanged.Invoke(BindValue{text});
+}
+
+void InputField::Insert(const std::string& typed) {
+    SetText(text + typed);
+}
+
+void InputField::Backspace() {
+    if (text.empty())
+        return;
+    std::string t = text;
+    // drop a whole UTF-8 character, not one byte of it
+    size_t n = t.size() - 1;
+    while (n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80)
+        --n;
+    t.resize(n);
+    SetText(std::move(t));
+}
+
+void InputField::ActivateInputField() {
+    if (!interactable || !IsActiveAndEnabled())
+        return;
+    focused_ = true;
+    engine().app.keyboardVisible = true;
+}
+
+void InputField::DeactivateInputField() {
+    if (!focused_)
+        return;
+    focused_ = false;
+    if (Engine* e = Engine::TryGet())
+        e->app.keyboardVisible = false;
+    onEndEdit.Invoke(BindValue{text});
+}
+
+void InputField::Update() {
+    if (!focused_)
+        return;
+    const Input& in = engine().input;
+    if (in.KeyPressed("backspace"))
+        Backspace();
+    if (in.KeyPressed("return") || in.KeyPressed("enter") || in.KeyPressed("escape"))
+        DeactivateInputField();
+}
+
+void InputField::Refresh() {
+    if (Text* t = textComponent.Get())
+        t->text = text;
+}
+
+} // namespace engine

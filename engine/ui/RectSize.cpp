@@ -1,0 +1,33 @@
+#include "engine/ui/RectSize.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+void ElementRect(const GameObject& obj, Vec2& size, Vec2& pivot) {
+    if (auto* r = obj.Get<RectSize>()) {
+        size = r->size;
+        pivot = r->pivot;
+    } else {
+        size = {1, 1};
+        pivot = {0.5f, 0.5f};
+    }
+}
+
+static bool RectContains(const GameObject& obj, Vec2 size, Vec2 pivot, Vec2 world) {
+    Vec2 local = obj.WorldMatrix().Inverse().Apply(world);
+    float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
+    return local.x >= x0 && local.x <= x0 + size.x && local.y >= y0 && local.y <= y0 + size.y;
+}
+
+bool RectSize::Contains(Vec2 world) const {
+    return RectContains(gameObject(), size, pivot, world);
+}
+
+bool ElementContains(const GameObject& obj, Vec2 world) {
+    Vec2 size, pivot;
+    ElementRect(obj, size, pivot);
+    return RectContains(obj, size, pivot, world);
+}
+
+} // namespace engine

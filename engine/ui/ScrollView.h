@@ -1,0 +1,64 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Callbacks.h"
+
+namespace engine {
+
+/// Moves a content rectangle inside a viewport by dragging, with optional gliding after release.
+///
+/// Normalized position, per axis, from 0 to 1: horizontally 0 puts the content's left edge at the viewport's
+/// left edge and 1 its right edge at the right; vertically 0 is the content's bottom at the bottom, 1 its top
+/// at the top. Rectangles come from the RectSize of the content and of the viewport (the view's own object
+/// when no viewport is set); rotation is not taken into account.
+class ScrollView : public ComponentT<ScrollView> {
+public:
+    static constexpr const char* kTypeName = "ScrollView";
+
+    Handle<GameObject> content;
+    /// The visible window; empty: this object.
+    Handle<GameObject> viewport;
+    bool horizontal = true;
+    bool vertical = false;
+    /// Keeps gliding after a release, slowing down.
+    bool inertia = true;
+    /// Share of the glide speed left after one second.
+    float decelerationRate = 0.135f;
+
+    /// Raised when a drag on the view begins and when it ends.
+    Callbacks onBeginDrag;
+    Callbacks onEndDrag;
+    /// Raised whenever the content moves.
+    Callbacks onValueChanged;
+
+    float HorizontalNormalizedPosition() const;
+    void SetHorizontalNormalizedPosition(float value);
+    float VerticalNormalizedPosition() const;
+    void SetVerticalNormalizedPosition(float value);
+    /// Glide speed in world units per second.
+    Vec2 Velocity() const { return velocity_; }
+    void StopMovement() { velocity_ = {}; }
+    bool IsDragging() const { return dragging_; }
+
+    /// Pointer drag on the view, in world points (the event system calls these).
+    void BeginDrag(Vec2 world);
+    void Drag(Vec2 world);
+    void EndDrag(Vec2 world);
+
+    void Update() override;
+
+private:
+    GameObject* Viewport() const;
+    /// Moves the content by a world offset, kept inside the scroll range; returns the offset applied.
+    Vec2 MoveContent(Vec2 delta);
+    float Normalized(int axis) const;
+    void SetNormalized(int axis, float value);
+
+    bool dragging_ = false;
+    Vec2 lastPoint_{};
+    Vec2 velocity_{};
+    double lastDragTime_ = 0;
+};
+
+} // namespace engine

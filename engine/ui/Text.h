@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+/// Where text sits in its rectangle.
+enum class TextAlignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+/// An interface text label, laid out in the RectSize on its object.
+class Text : public ComponentT<Text> {
+public:
+    static constexpr const char* kTypeName = "Text";
+
+    std::string text;
+    /// Line height in world units.
+    float fontSize = 0.4f;
+    Color color{0.2f, 0.2f, 0.2f, 1};
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    /// Labels let presses through to the control under them unless set.
+    bool raycastTarget = false;
+
+    void SetText(std::string t) { text = std::move(t); }
+    const std::string& GetText() const { return text; }
+};
+
+} // namespace engine
