@@ -20,6 +20,7 @@ protected:
         static std::unique_ptr<engine::GlSurface> surface = engine::GlSurface::CreateOffscreen(kSize, kSize, error);
         if (!surface)
             GTEST_SKIP() << "no GL context: " << error;
+        surface->MakeCurrent();
         glViewport(0, 0, kSize, kSize);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);

@@ -69,6 +69,10 @@ void GlSurface::DrawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(window_, &width, &height);
 }
 
+void GlSurface::MakeCurrent() {
+    SDL_GL_MakeCurrent(window_, context_);
+}
+
 void GlSurface::Swap() {
     SDL_GL_SwapWindow(window_);
 }

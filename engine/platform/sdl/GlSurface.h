@@ -23,6 +23,8 @@ public:
     /// Size of the drawable in pixels (differs from the window size on high-density screens).
     void DrawableSize(int& width, int& height) const;
     void Swap();
+    /// Makes this surface's context the current one (several may live in one process).
+    void MakeCurrent();
     /// Asks for vsync; false when the driver refuses.
     bool SetVsync(bool on);
 

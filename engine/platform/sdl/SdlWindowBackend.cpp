@@ -1,0 +1,194 @@
+// The desktop backend: an SDL window with an OpenGL ES 2 context, input fed to the engine, one frame a vsync.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/sdl/GlSurface.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+
+namespace engine {
+
+namespace {
+
+// Key names as the input layer compares them: lower case, as SDL spells them ("escape", "space", "a").
+std::string KeyName(SDL_Keycode key) {
+    if (key == SDLK_AC_BACK)
+        return "escape"; // the phone's back button acts as escape
+    std::string name = SDL_GetKeyName(key);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return name;
+}
+
+class SdlWindowBackend final : public Backend {
+public:
+    int Run(Engine& engine, const AppOptions& options) override {
+        std::string error;
+        surface_ = GlSurface::CreateWindow("Frosting", options.width, options.height, error);
+        if (!surface_) {
+            Log::Error("Cannot open a window: " + error);
+            return 1;
+        }
+        // Touches arrive as touches; no mouse copies of them.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        bool vsync = surface_->SetVsync(true);
+        if (!renderer_.Init(AssetsDir())) {
+            Log::Error("Cannot start the renderer");
+            return 1;
+        }
+        InstallRenderHooks(engine);
+        // Straight to the system browser: SDL hands the address to the desktop, no shell in between.
+        engine.app.opener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+        engine.input.onScreenshot = [this, &engine](const std::string& file) { Screenshot(engine, file); };
+
+        uint64_t freq = SDL_GetPerformanceFrequency();
+        uint64_t last = SDL_GetPerformanceCounter();
+        bool running = true;
+        while (running) {
+            running = Pump(engine);
+            uint64_t now = SDL_GetPerformanceCounter();
+            // A stall (window dragged, debugger) must not leap the game forward.
+            float dt = std::clamp(float(double(now - last) / double(freq)), 0.0f, 0.1f);
+            last = now;
+            engine.app.keyboardVisible = SDL_IsScreenKeyboardShown(surface_->Window()) == SDL_TRUE;
+            engine.Frame(dt);
+            if (engine.app.quitRequested)
+                running = false;
+            if (options.seconds && engine.time.gameTime >= *options.seconds)
+                running = false;
+            int dw = 0, dh = 0;
+            surface_->DrawableSize(dw, dh);
+            renderer_.DrawFrame(engine, dw, dh);
+            if (!running && !options.screenshot.empty())
+                Screenshot(engine, options.screenshot);
+            surface_->Swap();
+            if (!vsync)
+                SDL_Delay(15);
+        }
+        engine.input.onScreenshot = nullptr;
+        engine.app.opener = nullptr;
+        return 0;
+    }
+
+private:
+    // Window points to the game screen's pixels (top-left origin), through the letterbox.
+    Vec2 ToScreen(Engine& engine, float wx, float wy) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(surface_->Window(), &ww, &wh);
+        Viewport vp = LetterboxViewport(ww, wh, engine.ScreenWidth(), engine.ScreenHeight());
+        return WindowToScreen(vp, wh, {wx, wy}, engine.ScreenWidth(), engine.ScreenHeight());
+    }
+
+    int FingerId(SDL_FingerID f, bool create) {
+        auto it = fingers_.find(f);
+        if (it != fingers_.end())
+            return it->second;
+        if (!create)
+            return -1;
+        // Pointer 0 is the mouse; fingers take the smallest free id from 1 up.
+        int id = 1;
+        for (bool taken = true; taken; ++id) {
+            taken = false;
+            for (auto& [k, v] : fingers_)
+                taken |= v == id;
+            if (!taken)
+                break;
+        }
+        fingers_[f] = id;
+        return id;
+    }
+
+    bool Pump(Engine& engine) {
+        Input& in = engine.input;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    engine.app.SetFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    engine.app.SetFocus(false);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                engine.app.SetFocus(true);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                engine.app.SetFocus(false);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                Vec2 p = ToScreen(engine, float(e.button.x), float(e.button.y));
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    in.PointerDown(kMousePointerId, p.x, p.y);
+                else
+                    in.PointerUp(kMousePointerId, p.x, p.y);
+                break;
+            }
+            case SDL_MOUSEMOTION: {
+                if (e.motion.which == SDL_TOUCH_MOUSEID)
+                    break;
+                Vec2 p = ToScreen(engine, float(e.motion.x), float(e.motion.y));
+                in.PointerMove(kMousePointerId, p.x, p.y);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(surface_->Window(), &ww, &wh);
+                Vec2 p = ToScreen(engine, e.tfinger.x * float(ww), e.tfinger.y * float(wh));
+                int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                if (id < 0)
+                    break;
+                if (e.type == SDL_FINGERDOWN)
+                    in.PointerDown(id, p.x, p.y);
+                else if (e.type == SDL_FINGERMOTION)
+                    in.PointerMove(id, p.x, p.y);
+                else {
+                    in.PointerUp(id, p.x, p.y);
+                    fingers_.erase(e.tfinger.fingerId);
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (!e.key.repeat)
+                    in.KeyDown(KeyName(e.key.keysym.sym));
+                break;
+            default:
+                break;
+            }
+        }
+        return true;
+    }
+
+    void Screenshot(Engine& engine, const std::string& file) {
+        int dw = 0, dh = 0;
+        surface_->DrawableSize(dw, dh);
+        renderer_.DrawFrame(engine, dw, dh);
+        Viewport vp = LetterboxViewport(dw, dh, engine.ScreenWidth(), engine.ScreenHeight());
+        WritePng(file, vp.width, vp.height, ReadPixels(vp.x, vp.y, vp.width, vp.height));
+    }
+
+    std::unique_ptr<GlSurface> surface_; // first: outlives the renderer's GL objects
+    Renderer renderer_;
+    std::unordered_map<SDL_FingerID, int> fingers_;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend() {
+    return std::make_unique<SdlWindowBackend>();
+}
+
+} // namespace engine

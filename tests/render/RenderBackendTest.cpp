@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/core/Paths.h"
+#include "engine/platform/Backend.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace engine;
+
+namespace {
+std::array<int, 4> At(const std::vector<uint8_t>& px, int w, int x, int y) {
+    const uint8_t* p = px.data() + (size_t(y) * size_t(w) + size_t(x)) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool Close(std::array<int, 4> a, std::array<int, 4> b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[size_t(i)] - b[size_t(i)]) > 3)
+            return false;
+    return true;
+}
+
+// Takes a picture from inside a frame, the way the input script's `screenshot` action does.
+class ShootOnce : public ComponentT<ShootOnce> {
+public:
+    static constexpr const char* kTypeName = "ShootOnce";
+    std::string file;
+    void Update() override {
+        if (!file.empty() && engine().input.onScreenshot)
+            engine().input.onScreenshot(file);
+        file.clear();
+    }
+};
+} // namespace
+
+// The built atlas must hold demo/square; its centre texel is the colour the screenshot must show.
+TEST(RenderHeadless, ScreenshotShowsTheSceneAtKnownPoints) {
+    std::string data = AssetsDir();
+    std::ifstream in(data + "/atlas.json");
+    if (!in)
+        GTEST_SKIP() << "no built atlas in " << data;
+    nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(manifest.is_discarded());
+    if (!manifest["sprites"].contains("demo/square"))
+        GTEST_SKIP() << "the atlas has no demo/square";
+    const auto& sq = manifest["sprites"]["demo/square"];
+    int pw = 0, ph = 0;
+    std::vector<uint8_t> page;
+    ASSERT_TRUE(ReadPng(data + "/" + manifest["pages"][sq["page"].get<size_t>()].get<std::string>(), pw, ph, page));
+    int x = sq["x"], y = sq["y"], w = sq["w"], h = sq["h"];
+    std::array<int, 4> square = At(page, pw, x + w / 2, y + h / 2);
+
+    Engine e;
+    e.SetScreenSize(90, 160);
+    std::string mid = ::testing::TempDir() + "render_mid.png", last = ::testing::TempDir() + "render_last.png";
+    e.scenes.SetBuildList({"Shot"});
+    e.scenes.RegisterBuilder("Shot", [&](Engine& en) {
+        GameObject* cam = en.world.Create("Main Camera");
+        cam->SetLocalPosition({0, 0, -10});
+        auto* c = cam->Add<Camera>();
+        c->orthographicSize = 8;
+        c->backgroundColor = {126 / 255.0f, 217 / 255.0f, 181 / 255.0f, 1}; // mint
+        GameObject* sq = en.world.Create("Square");
+        auto* sr = sq->Add<SpriteRenderer>();
+        sr->sprite.name = "demo/square";
+        sr->size = {4, 4};
+        sq->Add<ShootOnce>()->file = mid;
+    });
+    e.Boot();
+    AppOptions opt;
+    opt.headless = true;
+    opt.seconds = 0.1;
+    opt.screenshot = last;
+    ASSERT_EQ(MakeHeadlessBackend()->Run(e, opt), 0);
+
+    for (const std::string& file : {mid, last}) {
+        int sw = 0, sh = 0;
+        std::vector<uint8_t> shot;
+        ASSERT_TRUE(ReadPng(file, sw, sh, shot)) << file;
+        EXPECT_EQ(sw, 90);
+        EXPECT_EQ(sh, 160);
+        EXPECT_TRUE(Close(At(shot, sw, 2, 2), {126, 217, 181, 255})) << file << ": background in the corner";
+        EXPECT_TRUE(Close(At(shot, sw, 45, 80), square)) << file << ": the square's own colour in the middle";
+        // 4 units of 16 visible = 40 px tall: 30 px above the centre is background again.
+        EXPECT_TRUE(Close(At(shot, sw, 45, 80 - 30), {126, 217, 181, 255})) << file;
+        std::remove(file.c_str());
+    }
+}
+
+TEST(RenderWindow, OpensAndDrawsUnderXvfb) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is missing";
+    std::string shot = ::testing::TempDir() + "render_window.png";
+    std::remove(shot.c_str());
+    std::string cmd = "SDL_VIDEO_X11_FORCE_EGL=1 xvfb-run -a " + std::string(FROSTING_BINARY_DIR) +
+                      "/frosting --seconds 0.3 --size 90x160 --screenshot " + shot + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(ReadPng(shot, w, h, px)) << "the window wrote no picture";
+    EXPECT_EQ(w, 90);
+    EXPECT_EQ(h, 160);
+    std::remove(shot.c_str());
+}
