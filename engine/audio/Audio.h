@@ -1,12 +1,97 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/SoundBackend.h"
+#include "engine/audio/WavFile.h"
 
 namespace engine {
 
-/// Sound output and the listener pause (placeholder until the sound layer lands).
-class Audio {
+/// Which output Audio opens.
+enum class AudioOutput { Silent, OpenAl };
+
+/// Sound output: decoded clips by sound name, playing voices, and the global listener pause.
+///
+/// Clips are found under the built data folder: "tap" is sounds/tap.wav (or .ogg), "music/menu" is
+/// music/menu.wav. The output opens on first use: silent in headless runs, OpenAL otherwise (silent again
+/// when no sound device opens). Voices run on their own clock of real frame time, so a silent run reports
+/// the same playing states as an audible one.
+class Audio : public SoundBackend {
 public:
+    Audio();
+    ~Audio() override;
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    /// Holds every sound source that does not ignore it (sources follow it each frame).
     bool listenerPaused = false;
-    void Update() {}
+    /// The playback interface sound sources use (this object).
+    SoundBackend* backend = this;
+
+    /// Opens the given output now, replacing any open one (voices stop, clips are uploaded again on use).
+    void Open(AudioOutput output);
+    /// True once an output is open; which one is reported by Audible.
+    bool IsOpen() const { return device_ != nullptr; }
+    /// True when sound really comes out.
+    bool Audible() const { return device_ && device_->Audible(); }
+
+    /// Advances every voice by this frame's real time and retires the ones that ended. Called each frame.
+    void Update();
+    /// Advances voices by `seconds` (Update uses the engine's real frame time).
+    void Advance(double seconds);
+
+    /// Registers a clip from samples under a sound name (tests, generated sounds); replaces one of that name.
+    void AddClip(const std::string& name, PcmData pcm);
+    /// Loads a clip now; false (logged once) when no file of that name decodes.
+    bool Preload(const std::string& name);
+    /// Length of a clip in seconds (0 when it cannot be loaded).
+    double ClipLength(const std::string& name);
+
+    /// Plays a clip once, on its own; returns its voice id (0 when the clip is missing).
+    uint32_t PlayOneShot(const std::string& clip, float volume = 1.0f) { return Play(clip, false, volume); }
+    /// Stops every voice.
+    void StopAll();
+    /// Number of voices playing or held.
+    size_t VoiceCount() const { return voices_.size(); }
+    /// True while the voice is held by a pause.
+    bool IsPaused(uint32_t voice) const;
+
+    // SoundBackend
+    uint32_t Play(const std::string& clip, bool loop, float volume) override;
+    void Stop(uint32_t voice) override;
+    void SetPaused(uint32_t voice, bool paused) override;
+    void SetVolume(uint32_t voice, float volume) override;
+    bool IsPlaying(uint32_t voice) const override;
+
+private:
+    struct Clip {
+        PcmData pcm;
+        double length = 0;
+        uint32_t buffer = 0; // device buffer, 0 until uploaded
+    };
+    struct Voice {
+        uint32_t id;
+        Clip* clip;
+        bool loop;
+        bool paused;
+        double position;
+        uint32_t deviceVoice;
+    };
+
+    void EnsureOpen();
+    Clip* FindClip(const std::string& name);
+    Voice* FindVoice(uint32_t id);
+    const Voice* FindVoice(uint32_t id) const;
+    void Release(Voice& v);
+
+    std::unique_ptr<AudioDevice> device_;
+    std::unordered_map<std::string, std::unique_ptr<Clip>> clips_; // null: looked for and missing
+    std::vector<Voice> voices_;
+    uint32_t lastVoice_ = 0;
 };
 
 } // namespace engine

@@ -1,0 +1,174 @@
+#include "engine/audio/Audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/audio/SoundDecode.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+namespace engine {
+
+Audio::Audio() = default;
+
+Audio::~Audio() {
+    StopAll();
+    if (device_)
+        for (auto& [name, clip] : clips_)
+            if (clip && clip->buffer) device_->DestroyBuffer(clip->buffer);
+}
+
+void Audio::Open(AudioOutput output) {
+    StopAll();
+    if (device_)
+        for (auto& [name, clip] : clips_)
+            if (clip && clip->buffer) {
+                device_->DestroyBuffer(clip->buffer);
+                clip->buffer = 0;
+            }
+    device_.reset();
+    if (output == AudioOutput::OpenAl) {
+        device_ = MakeOpenAlDevice();
+        if (!device_) Log::Warning("No sound device opened; playing silently");
+    }
+    if (!device_) device_ = MakeSilentDevice();
+}
+
+void Audio::EnsureOpen() {
+    if (device_) return;
+    const Engine* e = Engine::TryGet();
+    Open(!e || e->config.headless ? AudioOutput::Silent : AudioOutput::OpenAl);
+}
+
+Audio::Clip* Audio::FindClip(const std::string& name) {
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
+    auto clip = std::make_unique<Clip>();
+    const std::string dir = AssetsDir();
+    const std::string candidates[] = {dir + "/sounds/" + name + ".wav", dir + "/sounds/" + name + ".ogg",
+                                      dir + "/" + name + ".wav", dir + "/" + name + ".ogg"};
+    bool found = false;
+    for (const auto& path : candidates) {
+        std::string error;
+        if (LoadSoundFile(path, clip->pcm, &error)) {
+            found = true;
+            break;
+        }
+        if (error != "cannot open the file") Log::Warning("Sound " + path + ": " + error);
+    }
+    if (!found) {
+        Log::Warning("No sound named " + name);
+        clips_[name] = nullptr;
+        return nullptr;
+    }
+    clip->length = clip->pcm.Duration();
+    Clip* raw = clip.get();
+    clips_[name] = std::move(clip);
+    return raw;
+}
+
+void Audio::AddClip(const std::string& name, PcmData pcm) {
+    auto it = clips_.find(name);
+    if (it != clips_.end() && it->second) {
+        // voices of the old clip end with it
+        for (size_t i = voices_.size(); i-- > 0;)
+            if (voices_[i].clip == it->second.get()) {
+                Release(voices_[i]);
+                voices_.erase(voices_.begin() + long(i));
+            }
+        if (device_ && it->second->buffer) device_->DestroyBuffer(it->second->buffer);
+    }
+    auto clip = std::make_unique<Clip>();
+    clip->pcm = std::move(pcm);
+    clip->length = clip->pcm.Duration();
+    clips_[name] = std::move(clip);
+}
+
+bool Audio::Preload(const std::string& name) { return FindClip(name) != nullptr; }
+
+double Audio::ClipLength(const std::string& name) {
+    const Clip* c = FindClip(name);
+    return c ? c->length : 0.0;
+}
+
+uint32_t Audio::Play(const std::string& name, bool loop, float volume) {
+    EnsureOpen();
+    Clip* clip = FindClip(name);
+    if (!clip || clip->length <= 0) return 0;
+    if (!clip->buffer) clip->buffer = device_->CreateBuffer(clip->pcm);
+    if (++lastVoice_ == 0) ++lastVoice_;
+    const uint32_t dv = clip->buffer ? device_->StartVoice(clip->buffer, loop, std::max(0.0f, volume)) : 0;
+    voices_.push_back({lastVoice_, clip, loop, false, 0.0, dv});
+    return lastVoice_;
+}
+
+Audio::Voice* Audio::FindVoice(uint32_t id) {
+    for (auto& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+const Audio::Voice* Audio::FindVoice(uint32_t id) const {
+    for (const auto& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+void Audio::Release(Voice& v) {
+    if (v.deviceVoice && device_) device_->StopVoice(v.deviceVoice);
+    v.deviceVoice = 0;
+}
+
+void Audio::Stop(uint32_t id) {
+    for (size_t i = 0; i < voices_.size(); ++i)
+        if (voices_[i].id == id) {
+            Release(voices_[i]);
+            voices_.erase(voices_.begin() + long(i));
+            return;
+        }
+}
+
+void Audio::StopAll() {
+    for (auto& v : voices_) Release(v);
+    voices_.clear();
+}
+
+void Audio::SetPaused(uint32_t id, bool paused) {
+    Voice* v = FindVoice(id);
+    if (!v || v->paused == paused) return;
+    v->paused = paused;
+    if (v->deviceVoice) device_->PauseVoice(v->deviceVoice, paused);
+}
+
+void Audio::SetVolume(uint32_t id, float volume) {
+    Voice* v = FindVoice(id);
+    if (v && v->deviceVoice) device_->SetVoiceGain(v->deviceVoice, std::max(0.0f, volume));
+}
+
+bool Audio::IsPlaying(uint32_t id) const { return FindVoice(id) != nullptr; }
+
+bool Audio::IsPaused(uint32_t id) const {
+    const Voice* v = FindVoice(id);
+    return v && v->paused;
+}
+
+void Audio::Advance(double seconds) {
+    for (size_t i = voices_.size(); i-- > 0;) {
+        Voice& v = voices_[i];
+        if (v.paused) continue;
+        v.position += seconds;
+        if (v.loop) {
+            v.position = std::fmod(v.position, v.clip->length);
+        } else if (v.position >= v.clip->length) {
+            Release(v);
+            voices_.erase(voices_.begin() + long(i));
+        }
+    }
+}
+
+void Audio::Update() {
+    const Engine* e = Engine::TryGet();
+    if (e && &e->audio == this) Advance(double(e->time.unscaledDelta));
+}
+
+} // namespace engine
