@@ -187,7 +187,8 @@ Component* GameObject::GetByTypeName(std::string_view typeName) const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (!owner_ || !owner_->activeInHierarchy_ || owner_->pendingBuild_) return;
+    // a dying component is never re-enabled; inactive or still-building objects enable it when they activate
+    if (!owner_ || !owner_->activeInHierarchy_ || owner_->pendingBuild_ || (on && destroying_)) return;
     if (on) {
         if (!awoken_) {
             awoken_ = true;

@@ -118,6 +118,10 @@ TEST(Routines, TimeScaleZeroFreezesGameWaitsOnly) {
     h->StartRoutine(WaitThenMark(1.0, true, &real));
     e.time.timeScale = 0;
     e.RunFor(2.0);
+    EXPECT_EQ(e.time.deltaTime, 0.0f);
+    EXPECT_EQ(e.time.unscaledDelta, kFixedStep);
+    EXPECT_EQ(e.time.gameTime, 0.0);
+    EXPECT_EQ(e.time.frameCount, 120u);
     EXPECT_TRUE(game.empty());
     EXPECT_EQ(real, (std::vector<uint64_t>{60}));
     e.time.timeScale = 0.5f; // half speed: the second of game time takes two
