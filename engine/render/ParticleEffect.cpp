@@ -28,7 +28,7 @@ void ParticleEffect::Stop(bool clear) {
 void ParticleEffect::Emit(int count) {
     if (count <= 0)
         return;
-    Random& rnd = engine().random;
+    Random& rnd = random_;
     Vec2 origin = gameObject().Position().xy();
     int room = std::max(0, maxParticles - int(particles_.size()));
     count = std::min(count, room);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -79,6 +80,8 @@ public:
 private:
     void Emit(int count);
     std::vector<Particle> particles_;
+    /// Own generator: a burst never shifts the game's random draws.
+    Random random_{0x9a271c1e};
     bool emitting_ = false;
     float emitTime_ = 0;  ///< seconds since play
     float emitCarry_ = 0; ///< fraction of a particle owed by the rate

@@ -154,8 +154,15 @@ bool ScratchCard::Contains(Vec2 world) const {
     return u >= 0 && u <= 1 && v >= 0 && v <= 1;
 }
 
+bool ScratchCard::Flat() const {
+    Affine2 m = gameObject().WorldMatrix();
+    return std::fabs(m.a * m.d - m.b * m.c) < 1e-12f;
+}
+
 int ScratchCard::RubAt(Vec2 world) {
     Mask();
+    if (Flat())
+        return 0;
     float rx, ry;
     Vec2 t = ToTexel(world, rx, ry);
     int changed = mask_.Dab(t.x, t.y, rx, ry, mode == ScratchMode::Paint);
@@ -165,6 +172,8 @@ int ScratchCard::RubAt(Vec2 world) {
 
 int ScratchCard::RubLine(Vec2 fromWorld, Vec2 toWorld) {
     Mask();
+    if (Flat())
+        return 0;
     float rx, ry;
     Vec2 a = ToTexel(fromWorld, rx, ry);
     Vec2 b = ToTexel(toWorld, rx, ry);

@@ -110,6 +110,8 @@ private:
     /// World point to texel coordinates; also the brush radii in texels.
     Vec2 ToTexel(Vec2 world, float& rx, float& ry) const;
     void Notify(int changed);
+    /// Scaled to nothing: no point lies on it.
+    bool Flat() const;
     ScratchMask mask_;
     ScratchMode maskMode_ = ScratchMode::Erase;
 };

@@ -20,7 +20,7 @@ void Image::SetFillAmount(float amount) {
 void Image::ShownRect(float& u0, float& v0, float& u1, float& v1) const {
     u0 = v0 = 0;
     u1 = v1 = 1;
-    if (type != ImageType::Filled)
+    if (imageType != ImageType::Filled)
         return;
     float f = FillAmount();
     if (fillMethod == FillMethod::Horizontal) {

@@ -21,7 +21,8 @@ public:
     Color color{};
     /// Takes pointer presses (and so hides what lies under it from them).
     bool raycastTarget = true;
-    ImageType type = ImageType::Simple;
+    /// Not "type": in scene files that names the component.
+    ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     /// Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
     /// Radial360: 0 bottom, 1 right, 2 top, 3 left.

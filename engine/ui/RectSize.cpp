@@ -1,5 +1,7 @@
 #include "engine/ui/RectSize.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -15,7 +17,11 @@ void ElementRect(const GameObject& obj, Vec2& size, Vec2& pivot) {
 }
 
 static bool RectContains(const GameObject& obj, Vec2 size, Vec2 pivot, Vec2 world) {
-    Vec2 local = obj.WorldMatrix().Inverse().Apply(world);
+    Affine2 m = obj.WorldMatrix();
+    // a control scaled to nothing (a lock that vanished) covers no point
+    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f)
+        return false;
+    Vec2 local = m.Inverse().Apply(world);
     float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
     return local.x >= x0 && local.x <= x0 + size.x && local.y >= y0 && local.y <= y0 + size.y;
 }

@@ -136,6 +136,13 @@ TEST_F(InterfaceTest, ButtonClicksAndSelection) {
     Up({3, 3});
     EXPECT_EQ(parentClicks, 1);
 
+    // a lock scaled to nothing no longer covers its button
+    lock->Get<Button>()->SetEnabled(true);
+    lock->SetLocalScale({0, 0, 0});
+    Tap({0, 0});
+    EXPECT_EQ(parentClicks, 2);
+    EXPECT_EQ(childClicks, 1);
+
     // a press on nothing leaves the last pressed control selected
     Tap({4, 4});
     EXPECT_EQ(events->currentSelectedGameObject(), colour);
@@ -143,7 +150,7 @@ TEST_F(InterfaceTest, ButtonClicksAndSelection) {
     // a hidden button takes nothing
     colour->SetActive(false);
     Tap({0, 0});
-    EXPECT_EQ(parentClicks, 1);
+    EXPECT_EQ(parentClicks, 2);
 }
 
 TEST_F(InterfaceTest, ScrollNormalizedPositionInBothOrientations) {
@@ -234,7 +241,7 @@ TEST_F(InterfaceTest, ButtonInsideScrollViewClicksOnTapButNotOnDrag) {
 TEST(InterfaceImage, FillAmountStaysWithinZeroAndOne) {
     Engine e;
     auto* img = e.world.Create("Bar")->Add<Image>();
-    img->type = ImageType::Filled;
+    img->imageType = ImageType::Filled;
     const std::pair<float, float> cases[] = {{0.3f, 0.3f}, {1.5f, 1.0f}, {-0.2f, 0.0f}, {NAN, 0.0f}, {1.0f, 1.0f}};
     for (auto [in, want] : cases) {
         img->SetFillAmount(in);
