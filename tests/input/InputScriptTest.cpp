@@ -206,3 +206,28 @@ TEST(InputScriptStart, FileErrorsNameTheFileAndLine) {
     e.RunFor(1.0);
     EXPECT_TRUE(e.input.KeyPressed("A"));
 }
+
+TEST(PlayHelper, LoadsScenesAndReadsLogAndPreferences) {
+    Engine e;
+    e.scenes.SetBuildList({"Menu", "Kitchen"});
+    e.scenes.RegisterBuilder("Kitchen", [](Engine& en) {
+        GameObject* cam = en.world.Create("Main Camera");
+        cam->SetPosition({0, 0, -10});
+        cam->Add<Camera>();
+        GameObject* bowl = en.world.Create("Bowl");
+        bowl->Add<BoxArea>()->size = {2, 2};
+        bowl->Add<Follower>();
+    });
+    e.scenes.RegisterBuilder("Menu", [](Engine&) {});
+    e.Boot();
+    frosting::test::Play play(e);
+    play.Load("Kitchen");
+    EXPECT_EQ(play.SceneName(), "Kitchen");
+    EXPECT_TRUE(play.Logged("Loaded scene Kitchen"));
+    play.Drag("Bowl", {1, 2}, 0.25f);
+    EXPECT_NEAR(play.PositionOf("Bowl").y, 2, 1e-3f);
+    EXPECT_TRUE(play.Logged("Bowl up"));
+    e.prefs->SetInt("CurrentCake", 3);
+    EXPECT_EQ(play.Pref("CurrentCake"), 3);
+    EXPECT_EQ(play.Pref("NeverWritten"), 0);
+}

@@ -78,6 +78,11 @@ void Play::Network(bool on) {
         on ? engine::NetworkReachability::ReachableViaLocalArea : engine::NetworkReachability::NotReachable;
 }
 
+void Play::Load(const std::string& scene) {
+    engine_.scenes.Load(scene);
+    Frames(1);
+}
+
 void Play::Advance(double seconds) {
     // counted in frames so a frozen time scale cannot stall the test
     long frames = std::max(1L, std::lround(seconds / double(engine::kFixedStep)));

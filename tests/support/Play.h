@@ -48,7 +48,12 @@ public:
     void FocusGained() { engine_.app.SetFocus(true); }
     void Network(bool on);
 
-    // --- time ---------------------------------------------------------------
+    // --- scenes and time ----------------------------------------------------
+
+    /// Asks for a scene and runs the frame that builds it (its components Start in the next frame).
+    void Load(const std::string& scene);
+    /// Name of the open scene.
+    const std::string& SceneName() const { return engine_.scenes.Active().name; }
 
     /// Runs seconds / (1/60 s) frames, at least one (game time follows the time scale).
     void Advance(double seconds);
