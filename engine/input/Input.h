@@ -82,7 +82,9 @@ public:
 
     /// Fingers seen this frame (the mouse is not one). With multi-touch off only the first finger is listed.
     int TouchCount() const { return int(touches_.size()); }
+    /// One of this frame's fingers, 0 to TouchCount() - 1, in the order they landed.
     const Touch& GetTouch(int index) const { return touches_[size_t(index)]; }
+    /// This frame's fingers, in the order they landed.
     const std::vector<Touch>& Touches() const { return touches_; }
     /// Off: only the first finger counts; fingers that land while it is down are ignored until they lift.
     bool multiTouchEnabled = true;
@@ -113,9 +115,13 @@ public:
 
     // --- registries (touch areas and cameras add themselves) ----------------
 
+    /// Called by a touch area when it becomes enabled and active.
     void AddArea(TouchArea* area);
+    /// Called by a touch area when it is disabled, deactivated or removed.
     void RemoveArea(TouchArea* area);
+    /// Called by a camera when it becomes enabled and active.
     void AddCamera(Camera* camera);
+    /// Called by a camera when it is disabled, deactivated or removed.
     void RemoveCamera(Camera* camera);
     /// The main camera: the first enabled camera marked main, or null.
     Camera* MainCamera() const;

@@ -18,7 +18,9 @@ public:
     /// Centre of the shape in the world.
     Vec2 WorldCenter() const;
 
+    /// Joins the ray cast.
     void OnEnable() override;
+    /// Leaves the ray cast.
     void OnDisable() override;
 
 protected:
@@ -33,7 +35,9 @@ public:
     /// Full width and height, local units.
     Vec2 size{1, 1};
 
+    /// A copy for a cloned object.
     std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<BoxArea>(*this); }
+    /// The registered type name.
     const char* TypeName() const override { return kTypeName; }
 
 protected:
@@ -47,7 +51,9 @@ public:
     /// Radius, local units.
     float radius = 0.5f;
 
+    /// A copy for a cloned object.
     std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<CircleArea>(*this); }
+    /// The registered type name.
     const char* TypeName() const override { return kTypeName; }
 
 protected:
@@ -61,7 +67,9 @@ public:
     /// Corners relative to `offset`, local units.
     std::vector<Vec2> points;
 
+    /// A copy for a cloned object.
     std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<PolygonArea>(*this); }
+    /// The registered type name.
     const char* TypeName() const override { return kTypeName; }
 
 protected:

@@ -13,20 +13,21 @@ class GameObject;
 
 /// One line of an input script.
 struct ScriptAction {
+    /// What the line does; the names follow the script's words.
     enum class Kind {
-        Tap,
-        TapObject,
-        Down,
-        Move,
-        Up,
-        Drag,
-        DragObject,
-        Key,
-        FocusLost,
-        FocusGained,
-        NetworkOff,
-        NetworkOn,
-        Screenshot
+        Tap,         ///< tap X Y
+        TapObject,   ///< tap @Path
+        Down,        ///< down X Y
+        Move,        ///< move X Y
+        Up,          ///< up
+        Drag,        ///< drag X1 Y1 to X2 Y2 over D
+        DragObject,  ///< drag @Path to X Y over D
+        Key,         ///< key NAME
+        FocusLost,   ///< focus lost
+        FocusGained, ///< focus gained
+        NetworkOff,  ///< network off
+        NetworkOn,   ///< network on
+        Screenshot   ///< screenshot FILE
     };
     double time = 0; ///< game seconds
     Kind kind = Kind::Tap;
@@ -55,6 +56,7 @@ Vec2 ObjectTapPoint(const GameObject& obj);
 /// tap or drag is still going waits for it (and the lines after it wait too). At most one pointer event a frame.
 class InputScriptPlayer {
 public:
+    /// Plays these actions, ordered by time.
     explicit InputScriptPlayer(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
     /// Called at the start of each frame's input (installed as Input::feed).
     void Step(Engine& engine);

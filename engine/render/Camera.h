@@ -29,7 +29,9 @@ public:
     /// Half the visible width in world units at the current screen size.
     float HalfWidth() const;
 
+    /// Becomes a candidate for the main camera.
     void OnEnable() override;
+    /// Stops being one.
     void OnDisable() override;
 };
 
