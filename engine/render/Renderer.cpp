@@ -13,11 +13,14 @@
 #include "engine/render/ScratchSurface.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectSize.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
 namespace {
-enum ItemKind : uint8_t { kSpriteItem, kParticleItem };
+enum ItemKind : uint8_t { kSpriteItem, kParticleItem, kImageItem, kTextItem };
 enum Layer : int { kSpriteLayer = 0, kInterfaceLayer = 1 };
 
 // Sprite names are plain text or a reference holding one.
@@ -116,10 +119,11 @@ void Renderer::DrawFrame(Engine& engine, int dw, int dh) {
     float size = cam ? cam->orthographicSize : 5.0f;
 
     items_.clear();
+    clips_.clear();
     seq_ = 0;
     for (GameObject* root : engine.world.RootObjects())
         if (root)
-            Collect(*root);
+            Collect(*root, -1);
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer)
             return a.layer < b.layer;
@@ -129,9 +133,14 @@ void Renderer::DrawFrame(Engine& engine, int dw, int dh) {
     });
 
     batch_.ResetStats();
-    batch_.Begin(ViewTransform::Orthographic(center, size, aspect));
-    for (const Item& it : items_)
+    viewport_ = vp;
+    view_ = ViewTransform::Orthographic(center, size, aspect);
+    currentClip_ = -1;
+    batch_.Begin(view_);
+    for (const Item& it : items_) {
+        ApplyClip(it.clip);
         DrawItem(it);
+    }
     batch_.End();
     glDisable(GL_SCISSOR_TEST);
     lastStats_ = batch_.Stats();
@@ -150,22 +159,64 @@ bool Renderer::Screenshot(Engine& engine, const std::string& path) {
 
 // [The scene walk] ---------------------------------------------------------------------------------------------
 
-void Renderer::Collect(GameObject& obj) {
+void Renderer::Collect(GameObject& obj, int clip) {
     if (!obj.ActiveInHierarchy() || obj.IsDestroyed())
         return;
     for (const auto& c : obj.Components()) {
         if (!c || !c->enabled())
             continue;
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
-            items_.push_back({kSpriteLayer, sr->sortingOrder, seq_++, kSpriteItem, sr});
-        else if (auto* fx = dynamic_cast<ParticleEffect*>(c.get())) {
+        Component* comp = c.get();
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(comp))
+            items_.push_back({kSpriteLayer, sr->sortingOrder, seq_++, kSpriteItem, clip, sr});
+        else if (auto* fx = dynamic_cast<ParticleEffect*>(comp)) {
             auto* sr = obj.Get<SpriteRenderer>();
-            items_.push_back({kSpriteLayer, sr ? sr->sortingOrder : 0, seq_++, kParticleItem, fx});
+            items_.push_back({kSpriteLayer, sr ? sr->sortingOrder : 0, seq_++, kParticleItem, clip, fx});
+        } else if (dynamic_cast<Image*>(comp))
+            items_.push_back({kInterfaceLayer, 0, seq_++, kImageItem, clip, comp});
+        else if (dynamic_cast<Text*>(comp))
+            items_.push_back({kInterfaceLayer, 0, seq_++, kTextItem, clip, comp});
+    }
+    // A clipping rectangle (a scroll view's viewport) holds its children inside it.
+    if (auto* r = obj.Get<RectSize>(); r && r->clipChildren) {
+        Bounds b = r->WorldBounds();
+        ClipRect box{b.Min().x, b.Min().y, b.Max().x, b.Max().y};
+        if (clip >= 0) {
+            const ClipRect& outer = clips_[size_t(clip)];
+            box = {std::max(box.x0, outer.x0), std::max(box.y0, outer.y0), std::min(box.x1, outer.x1),
+                   std::min(box.y1, outer.y1)};
         }
+        clips_.push_back(box);
+        clip = int(clips_.size()) - 1;
     }
     for (int i = 0; i < obj.ChildCount(); ++i)
         if (GameObject* ch = obj.Child(i))
-            Collect(*ch);
+            Collect(*ch, clip);
+}
+
+void Renderer::ApplyClip(int clip) {
+    if (clip == currentClip_)
+        return;
+    batch_.Flush();
+    currentClip_ = clip;
+    if (clip < 0) {
+        glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+        return;
+    }
+    // World box to pixels of the drawable, kept inside the letterbox.
+    const ClipRect& c = clips_[size_t(clip)];
+    auto px = [&](float world, float scale, float offset, int origin, int extent) {
+        float ndc = world * scale + offset;
+        return float(origin) + (ndc + 1) * 0.5f * float(extent);
+    };
+    float x0 = px(c.x0, view_.scaleX, view_.offsetX, viewport_.x, viewport_.width);
+    float x1 = px(c.x1, view_.scaleX, view_.offsetX, viewport_.x, viewport_.width);
+    float y0 = px(c.y0, view_.scaleY, view_.offsetY, viewport_.y, viewport_.height);
+    float y1 = px(c.y1, view_.scaleY, view_.offsetY, viewport_.y, viewport_.height);
+    int ix0 = std::max(viewport_.x, int(std::lround(x0)));
+    int iy0 = std::max(viewport_.y, int(std::lround(y0)));
+    int ix1 = std::min(viewport_.x + viewport_.width, int(std::lround(x1)));
+    int iy1 = std::min(viewport_.y + viewport_.height, int(std::lround(y1)));
+    glScissor(ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0));
 }
 
 void Renderer::DrawItem(const Item& item) {
@@ -175,6 +226,12 @@ void Renderer::DrawItem(const Item& item) {
         break;
     case kParticleItem:
         DrawParticles(*static_cast<ParticleEffect*>(item.component));
+        break;
+    case kImageItem:
+        DrawImage(*static_cast<Image*>(item.component));
+        break;
+    case kTextItem:
+        DrawLabel(*static_cast<Text*>(item.component));
         break;
     default:
         break;
@@ -196,7 +253,10 @@ void Renderer::DrawSprite(std::string_view sprite, const Vec2 (&p)[4], Color tin
     uint32_t col = PackColor(tint), ex = PackColor(effect);
     const Vertex q[4] = {Corner(p[0], u0, vBottom, col, ex, 0, 0), Corner(p[1], u1, vBottom, col, ex, 65535, 0),
                          Corner(p[2], u1, vTop, col, ex, 65535, 65535), Corner(p[3], u0, vTop, col, ex, 0, 65535)};
-    DrawState state{atlas_.PageTexture(s->page), mask, shader};
+    Submit({atlas_.PageTexture(s->page), mask, shader}, q, fill);
+}
+
+void Renderer::Submit(const DrawState& state, const Vertex (&q)[4], const FillSpec* fill) {
     if (!fill || (fill->amount >= 1 && fill->shape != FillShape::Radial360)) {
         batch_.Quad(state, q);
         return;
@@ -278,28 +338,79 @@ GLuint Renderer::UploadMask(ScratchCard& card) {
 
 // [Text] -------------------------------------------------------------------------------------------------------
 
-void Renderer::DrawText(std::string_view text, const Affine2& placement, Vec2 box, float fontSize, TextAlign align,
-                        Color color, bool wrap) {
-    if (!font_.Loaded() || fontSize <= 0 || color.a <= 0 || text.empty())
+void Renderer::DrawText(std::string_view text, const Affine2& placement, Vec2 boxMin, Vec2 box, float lineHeight,
+                        TextAlign align, int vertical, Color color) {
+    if (!font_.Loaded() || lineHeight <= 0 || color.a <= 0 || text.empty())
         return;
+    // Layout works in font sizes; a line is LineHeight() of them.
+    float scale = lineHeight / font_.LineHeight();
     Vec2 size;
-    font_.Layout(text, wrap && box.x > 0 ? box.x / fontSize : 0, align, glyphs_, size);
-    float boxW = box.x > 0 ? box.x : size.x * fontSize;
-    // Block centred vertically in the box: first baseline sits one ascent below the block's top.
-    float blockH = (float(std::max(1.0f, size.y / font_.LineHeight())) - 1) * font_.LineHeight() + font_.Ascent();
-    float left = -boxW * 0.5f;
-    float baseline = blockH * fontSize * 0.5f - font_.Ascent() * fontSize;
+    font_.Layout(text, box.x > 0 ? box.x / scale : 0, align, glyphs_, size);
+    float lines = std::max(1.0f, std::round(size.y / font_.LineHeight()));
+    // Ink height of the block: capitals of the first line down to the last baseline.
+    float ink = ((lines - 1) * font_.LineHeight() + font_.Ascent()) * scale;
+    float top = vertical == 0   ? boxMin.y + box.y - (lineHeight - font_.Ascent() * scale) * 0.5f
+                : vertical == 1 ? boxMin.y + (box.y + ink) * 0.5f
+                                : boxMin.y + ink;
+    float baseline = top - font_.Ascent() * scale;
+    float left = box.x > 0 ? boxMin.x : boxMin.x - size.x * scale * 0.5f;
     uint32_t col = PackColor(color);
     DrawState state{font_.TextureName(), 0, ShaderKind::Sprite};
     for (const PlacedGlyph& g : glyphs_) {
-        Vec2 bl = placement.Apply({left + g.x0 * fontSize, baseline + g.y0 * fontSize});
-        Vec2 br = placement.Apply({left + g.x1 * fontSize, baseline + g.y0 * fontSize});
-        Vec2 tr = placement.Apply({left + g.x1 * fontSize, baseline + g.y1 * fontSize});
-        Vec2 tl = placement.Apply({left + g.x0 * fontSize, baseline + g.y1 * fontSize});
-        const Vertex q[4] = {Corner(bl, g.u0, g.v1, col, 0, 0, 0), Corner(br, g.u1, g.v1, col, 0, 0, 0),
-                             Corner(tr, g.u1, g.v0, col, 0, 0, 0), Corner(tl, g.u0, g.v0, col, 0, 0, 0)};
+        float x0 = left + g.x0 * scale, x1 = left + g.x1 * scale;
+        float y0 = baseline + g.y0 * scale, y1 = baseline + g.y1 * scale;
+        const Vertex q[4] = {Corner(placement.Apply({x0, y0}), g.u0, g.v1, col, 0, 0, 0),
+                             Corner(placement.Apply({x1, y0}), g.u1, g.v1, col, 0, 0, 0),
+                             Corner(placement.Apply({x1, y1}), g.u1, g.v0, col, 0, 0, 0),
+                             Corner(placement.Apply({x0, y1}), g.u0, g.v0, col, 0, 0, 0)};
         batch_.Quad(state, q);
     }
+}
+
+// [Interface] --------------------------------------------------------------------------------------------------
+
+void Renderer::DrawImage(Image& image) {
+    GameObject& obj = image.gameObject();
+    Vec2 size, pivot;
+    ElementRect(obj, size, pivot);
+    Vec2 corners[4];
+    WorldRectCorners(obj, size, pivot, corners);
+    Color effect{0, 0, 0, 0};
+    ShaderKind shader = ShaderOf(obj, image.material, effect);
+    FillSpec fill;
+    if (image.imageType == ImageType::Filled) {
+        fill.shape = image.fillMethod == FillMethod::Horizontal ? FillShape::Horizontal
+                     : image.fillMethod == FillMethod::Vertical ? FillShape::Vertical
+                                                                : FillShape::Radial360;
+        fill.amount = image.FillAmount();
+        fill.origin = image.fillOrigin;
+        fill.clockwise = image.fillClockwise;
+        if (fill.amount <= 0)
+            return;
+    }
+    const FillSpec* f = image.imageType == ImageType::Filled ? &fill : nullptr;
+    if (NameOf(image.sprite).empty()) {
+        // No picture: a flat panel in the image's colour.
+        if (image.color.a <= 0)
+            return;
+        uint32_t col = PackColor(image.color), ex = PackColor(effect);
+        const Vertex q[4] = {Corner(corners[0], 0, 1, col, ex, 0, 0), Corner(corners[1], 1, 1, col, ex, 65535, 0),
+                             Corner(corners[2], 1, 0, col, ex, 65535, 65535),
+                             Corner(corners[3], 0, 0, col, ex, 0, 65535)};
+        Submit({batch_.WhiteTexture(), 0, shader}, q, f);
+        return;
+    }
+    DrawSprite(NameOf(image.sprite), corners, image.color, false, false, shader, effect, 0, f);
+}
+
+void Renderer::DrawLabel(Text& label) {
+    GameObject& obj = label.gameObject();
+    Vec2 size, pivot;
+    ElementRect(obj, size, pivot);
+    int a = int(label.alignment);
+    TextAlign h = a % 3 == 0 ? TextAlign::Left : a % 3 == 1 ? TextAlign::Center : TextAlign::Right;
+    DrawText(label.text, obj.WorldMatrix(), {-pivot.x * size.x, -pivot.y * size.y}, size, label.fontSize, h, a / 3,
+             label.color);
 }
 
 } // namespace engine

@@ -20,6 +20,8 @@ class Component;
 class SpriteRenderer;
 class ParticleEffect;
 class ScratchCard;
+class Image;
+class Text;
 
 /// A rectangle of the drawable in pixels, origin bottom-left (as GL counts).
 struct Viewport {
@@ -68,9 +70,10 @@ public:
                     const FillSpec* fill = nullptr);
     /// A flat coloured quad (no picture).
     void DrawRect(const Vec2 (&corners)[4], Color color, ShaderKind shader = ShaderKind::Sprite);
-    /// Text laid out in a box of `boxSize` world units centred on `placement`'s origin; fontSize in world units.
-    void DrawText(std::string_view text, const Affine2& placement, Vec2 boxSize, float fontSize, TextAlign align,
-                  Color color, bool wrap = true);
+    /// Text laid out in the local box [boxMin, boxMin + boxSize] of `placement`, wrapped to its width;
+    /// lineHeight in world units; vertical 0 top, 1 middle, 2 bottom of the box.
+    void DrawText(std::string_view text, const Affine2& placement, Vec2 boxMin, Vec2 boxSize, float lineHeight,
+                  TextAlign align, int vertical, Color color);
 
 private:
     struct Item {
@@ -78,13 +81,21 @@ private:
         int order;
         uint32_t seq;
         uint8_t kind;
+        int clip; ///< index into clips_, -1 for none
         Component* component;
+    };
+    struct ClipRect {
+        float x0, y0, x1, y1; ///< world box
     };
     struct MaskTexture {
         Texture texture;
         uint32_t seenFrame = 0;
     };
-    void Collect(GameObject& obj);
+    void Collect(GameObject& obj, int clip);
+    void ApplyClip(int clip);
+    void DrawImage(Image& image);
+    void Submit(const DrawState& state, const Vertex (&quad)[4], const FillSpec* fill);
+    void DrawLabel(Text& text);
     void DrawItem(const Item& item);
     void DrawSpriteRenderer(SpriteRenderer& sr);
     void DrawParticles(ParticleEffect& fx);
@@ -95,6 +106,10 @@ private:
     Font font_;
     BatchStats lastStats_;
     std::vector<Item> items_;
+    std::vector<ClipRect> clips_;
+    Viewport viewport_{};
+    ViewTransform view_{};
+    int currentClip_ = -1;
     std::vector<Vertex> scratchVertices_;
     std::vector<uint16_t> scratchIndices_;
     std::vector<PlacedGlyph> glyphs_;

@@ -8,6 +8,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ScratchSurface.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectSize.h"
+#include "engine/ui/Text.h"
 #include "tests/render/GlFixture.h"
 
 using namespace engine;
@@ -142,7 +145,7 @@ TEST_F(RenderScene, TextDrawsInsideItsBox) {
     ASSERT_TRUE(renderer.font().Load("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"));
     renderer.batch().Begin(ViewTransform{});
     Affine2 at;
-    renderer.DrawText("II", at, {2, 1}, 1.2f, TextAlign::Center, {1, 1, 0, 1});
+    renderer.DrawText("II", at, {-1, -0.5f}, {2, 1}, 1.2f, TextAlign::Center, 1, {1, 1, 0, 1});
     renderer.batch().End();
     int lit = 0;
     for (int x = 0; x < kSize; ++x)
@@ -151,6 +154,67 @@ TEST_F(RenderScene, TextDrawsInsideItsBox) {
     EXPECT_LT(lit, 40);
     for (int x = 0; x < kSize; x += 4)
         EXPECT_TRUE(Near(Pixel(x, 2), {0, 0, 0, 255})) << "nothing near the top";
+}
+
+TEST_F(RenderScene, InterfaceDrawsAboveSpritesFillsAndClipsToItsViewport) {
+    Sprite("OnTop", "red", {0, 0}, {2, 2}, 100); // the highest sprite order still sits under the interface
+    auto panel = [&](const char* name, GameObject* parent, Vec2 at, Vec2 size, Color c) {
+        GameObject* o = eng.world.Create(name, parent);
+        o->SetLocalPosition({at.x, at.y, 0});
+        o->Add<RectSize>()->size = size;
+        auto* img = o->Add<Image>();
+        img->color = c;
+        return img;
+    };
+    panel("Panel", nullptr, {-0.5f, 0.5f}, {1, 1}, {0, 0, 1, 1});
+    auto* bar = panel("Bar", nullptr, {0.5f, 0.5f}, {1, 1}, {0, 1, 0, 1});
+    bar->imageType = ImageType::Filled;
+    bar->fillMethod = FillMethod::Radial360;
+    bar->fillOrigin = 2; // from the top, clockwise: a quarter is the upper right
+    bar->SetFillAmount(0.25f);
+    // A viewport on the lower left quarter whose child reaches across the whole lower half.
+    GameObject* view = eng.world.Create("Viewport");
+    view->SetLocalPosition({-0.5f, -0.5f, 0});
+    auto* rect = view->Add<RectSize>();
+    rect->size = {1, 1};
+    rect->clipChildren = true;
+    panel("Content", view, {0.5f, 0}, {2, 1}, {1, 1, 0, 1});
+    Draw();
+
+    EXPECT_TRUE(Near(Pixel(16, 16), {0, 0, 255, 255})) << "interface over a sprite of order 100";
+    EXPECT_TRUE(Near(Pixel(56, 8), {0, 255, 0, 255})) << "inside the quarter fill";
+    EXPECT_TRUE(Near(Pixel(40, 24), {255, 0, 0, 255})) << "outside the quarter fill";
+    EXPECT_TRUE(Near(Pixel(16, 48), {255, 255, 0, 255})) << "content inside the viewport";
+    EXPECT_TRUE(Near(Pixel(48, 48), {255, 0, 0, 255})) << "content clipped outside the viewport";
+}
+
+TEST_F(RenderScene, TextLabelSitsWhereItsAlignmentSays) {
+    ASSERT_TRUE(renderer.font().Load("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"));
+    GameObject* o = eng.world.Create("Label");
+    o->Add<RectSize>()->size = {2, 2};
+    auto* t = o->Add<Text>();
+    t->text = "IIII";
+    t->fontSize = 0.5f;
+    t->color = {1, 1, 1, 1};
+    auto litRows = [&](int from, int to) {
+        int lit = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < kSize; ++x)
+                lit += Pixel(x, y)[0] > 128;
+        return lit;
+    };
+    struct Case {
+        TextAlignment align;
+        int litFrom, litTo; ///< rows where the letters must be; the rest of the screen stays dark
+    } cases[] = {{TextAlignment::UpperCenter, 0, 20},
+                 {TextAlignment::MiddleCenter, 22, 42},
+                 {TextAlignment::LowerCenter, 44, 64}};
+    for (const auto& c : cases) {
+        t->alignment = c.align;
+        Draw();
+        EXPECT_GT(litRows(c.litFrom, c.litTo), 20) << int(c.align);
+        EXPECT_EQ(litRows(0, kSize), litRows(c.litFrom, c.litTo)) << int(c.align);
+    }
 }
 
 TEST(RenderLetterbox, FitsTheScreenAspectAndMapsPointers) {
