@@ -43,20 +43,23 @@ struct Sprite {
 std::string JsonEscape(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
+        if (c == '"' || c == '\\')
+            out += '\\';
         out += c;
     }
     return out;
 }
 
 void ReadPivot(Sprite& s) {
-    if (s.svg.empty()) return;
+    if (s.svg.empty())
+        return;
     std::ifstream in(s.svg);
     std::stringstream text;
     text << in.rdbuf();
     const std::string src = text.str();
     const auto at = src.find("data-pivot=\"");
-    if (at == std::string::npos) return;
+    if (at == std::string::npos)
+        return;
     float x = 0.5f, y = 0.5f;
     if (std::sscanf(src.c_str() + at + 12, "%f %f", &x, &y) == 2) {
         s.px = x;
@@ -69,11 +72,13 @@ void Blit(std::vector<unsigned char>& page, const Sprite& s) {
     for (int dy = -kPadding; dy < s.h + kPadding; ++dy) {
         const int sy = std::clamp(dy, 0, s.h - 1);
         const int ty = s.y + dy;
-        if (ty < 0 || ty >= kPageSize) continue;
+        if (ty < 0 || ty >= kPageSize)
+            continue;
         for (int dx = -kPadding; dx < s.w + kPadding; ++dx) {
             const int sx = std::clamp(dx, 0, s.w - 1);
             const int tx = s.x + dx;
-            if (tx < 0 || tx >= kPageSize) continue;
+            if (tx < 0 || tx >= kPageSize)
+                continue;
             std::memcpy(&page[(static_cast<size_t>(ty) * kPageSize + tx) * 4],
                         &s.pixels[(static_cast<size_t>(sy) * s.w + sx) * 4], 4);
         }
@@ -100,7 +105,8 @@ int main(int argc, char** argv) {
         s.name = arg.substr(0, a);
         const auto b = arg.find('=', a + 1);
         s.png = arg.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
-        if (b != std::string::npos) s.svg = arg.substr(b + 1);
+        if (b != std::string::npos)
+            s.svg = arg.substr(b + 1);
         sprites.push_back(std::move(s));
     }
     if (outDir.empty()) {
@@ -126,7 +132,8 @@ int main(int argc, char** argv) {
 
     // Fill one page at a time with whatever still fits, tallest first for a tighter pack.
     std::vector<size_t> left(sprites.size());
-    for (size_t i = 0; i < left.size(); ++i) left[i] = i;
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i] = i;
     int pageCount = 0;
     while (!left.empty()) {
         std::vector<stbrp_node> nodes(kPageSize);
@@ -158,21 +165,26 @@ int main(int argc, char** argv) {
         ++pageCount;
     }
 
+    stbi_write_png_compression_level = 9;
     std::vector<std::string> pageNames;
     for (int p = 0; p < pageCount; ++p) {
         // A lone small page is cropped to what it holds, rounded up to a power of two.
         int usedW = 1, usedH = 1;
         for (const auto& s : sprites) {
-            if (s.page != p) continue;
+            if (s.page != p)
+                continue;
             usedW = std::max(usedW, s.x + s.w + kPadding);
             usedH = std::max(usedH, s.y + s.h + kPadding);
         }
         int pw = 1, ph = 1;
-        while (pw < usedW) pw *= 2;
-        while (ph < usedH) ph *= 2;
+        while (pw < usedW)
+            pw *= 2;
+        while (ph < usedH)
+            ph *= 2;
         std::vector<unsigned char> page(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
         for (const auto& s : sprites)
-            if (s.page == p) Blit(page, s);
+            if (s.page == p)
+                Blit(page, s);
         const std::string name = "atlas" + std::to_string(p) + ".png";
         const std::string path = outDir + "/" + name;
         if (!stbi_write_png(path.c_str(), pw, ph, 4, page.data(), kPageSize * 4)) {
@@ -185,13 +197,14 @@ int main(int argc, char** argv) {
     std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) { return a.name < b.name; });
     std::ostringstream json;
     json << "{\"pages\":[";
-    for (size_t i = 0; i < pageNames.size(); ++i) json << (i ? "," : "") << '"' << pageNames[i] << '"';
+    for (size_t i = 0; i < pageNames.size(); ++i)
+        json << (i ? "," : "") << '"' << pageNames[i] << '"';
     json << "],\"sprites\":{";
     for (size_t i = 0; i < sprites.size(); ++i) {
         const auto& s = sprites[i];
         json << (i ? ",\n" : "\n") << '"' << JsonEscape(s.name) << "\":{\"page\":" << s.page << ",\"x\":" << s.x
-             << ",\"y\":" << s.y << ",\"w\":" << s.w << ",\"h\":" << s.h << ",\"px\":" << s.px
-             << ",\"py\":" << s.py << '}';
+             << ",\"y\":" << s.y << ",\"w\":" << s.w << ",\"h\":" << s.h << ",\"px\":" << s.px << ",\"py\":" << s.py
+             << '}';
     }
     json << "\n}}\n";
     const std::string manifest = outDir + "/atlas.json";

@@ -65,11 +65,16 @@ struct Recipe {
 float Wave(const std::string& w, double phase) {
     const double p = phase - std::floor(phase);
     constexpr double kTau = 2.0 * std::numbers::pi;
-    if (w == "sine") return float(std::sin(kTau * p));
-    if (w == "triangle") return float(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
-    if (w == "square") return p < 0.5 ? 0.7f : -0.7f;
-    if (w == "saw") return float(2 * p - 1) * 0.7f;
-    if (w == "bell") return float(0.8 * std::sin(kTau * p) + 0.2 * std::sin(kTau * 3 * p));
+    if (w == "sine")
+        return float(std::sin(kTau * p));
+    if (w == "triangle")
+        return float(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
+    if (w == "square")
+        return p < 0.5 ? 0.7f : -0.7f;
+    if (w == "saw")
+        return float(2 * p - 1) * 0.7f;
+    if (w == "bell")
+        return float(0.8 * std::sin(kTau * p) + 0.2 * std::sin(kTau * 3 * p));
     return 0.0f;
 }
 
@@ -78,9 +83,11 @@ bool KnownWave(const std::string& w) {
 }
 
 float Envelope(const Shape& s, double t, double dur) {
-    if (t < 0 || t > dur + s.release) return 0.0f;
+    if (t < 0 || t > dur + s.release)
+        return 0.0f;
     double level = s.attack > 0 ? std::min(1.0, t / s.attack) : 1.0;
-    if (s.decay > 0 && t > s.attack) level *= std::exp(-(t - s.attack) / s.decay);
+    if (s.decay > 0 && t > s.attack)
+        level *= std::exp(-(t - s.attack) / s.decay);
     if (t > dur) {
         const double held = s.decay > 0 && dur > s.attack ? std::exp(-(dur - s.attack) / s.decay) : 1.0;
         const double fall = s.release > 0 ? 1.0 - (t - dur) / s.release : 0.0;
@@ -111,7 +118,8 @@ std::vector<float> RenderTone(const Shape& s, double dur, double f0, double f1) 
         const double t = double(i) / kRate;
         const double k = dur > 0 ? std::min(1.0, t / dur) : 1.0;
         double f = f0 * std::pow(f1 / f0, k);
-        if (s.vibratoHz > 0) f *= std::pow(2.0, s.vibratoSemis / 12.0 * std::sin(2 * std::numbers::pi * s.vibratoHz * t));
+        if (s.vibratoHz > 0)
+            f *= std::pow(2.0, s.vibratoSemis / 12.0 * std::sin(2 * std::numbers::pi * s.vibratoHz * t));
         phase += f / kRate;
         float v = Wave(s.wave, phase) * Envelope(s, t, dur) * s.vol;
         if (s.lowpass > 0) {
@@ -151,11 +159,14 @@ std::vector<float> RenderNoise(const Shape& s, double dur, uint32_t& seed) {
 
 double NoteFrequency(const std::string& note, const std::string& file, int line) {
     static const std::map<char, int> kSteps{{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
-    if (note.size() < 2 || !kSteps.count(char(std::toupper(note[0])))) Die(file, line, "bad note " + note);
+    if (note.size() < 2 || !kSteps.count(char(std::toupper(note[0]))))
+        Die(file, line, "bad note " + note);
     int semis = kSteps.at(char(std::toupper(note[0])));
     size_t at = 1;
-    if (note[at] == '#') ++semis, ++at;
-    else if (note[at] == 'b') --semis, ++at;
+    if (note[at] == '#')
+        ++semis, ++at;
+    else if (note[at] == 'b')
+        --semis, ++at;
     const int octave = std::atoi(note.c_str() + at);
     const int midi = 12 * (octave + 1) + semis;
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
@@ -167,22 +178,32 @@ void ReadOptions(std::istringstream& in, Shape& s, const std::string& file, int 
     while (in >> key) {
         auto number = [&]() {
             float v = 0;
-            if (!(in >> v)) Die(file, line, "a number must follow " + key);
+            if (!(in >> v))
+                Die(file, line, "a number must follow " + key);
             return v;
         };
-        if (key == "vol") s.vol = number();
-        else if (key == "attack") s.attack = number();
-        else if (key == "decay") s.decay = number();
-        else if (key == "release") s.release = number();
-        else if (key == "vibrato") s.vibratoHz = number(), s.vibratoSemis = number();
-        else if (key == "highpass") s.highpass = number();
+        if (key == "vol")
+            s.vol = number();
+        else if (key == "attack")
+            s.attack = number();
+        else if (key == "decay")
+            s.decay = number();
+        else if (key == "release")
+            s.release = number();
+        else if (key == "vibrato")
+            s.vibratoHz = number(), s.vibratoSemis = number();
+        else if (key == "highpass")
+            s.highpass = number();
         else if (key == "lowpass") {
             s.lowpass = number();
             const auto mark = in.tellg();
             std::string arrow;
-            if (in >> arrow && arrow == "->") s.lowpassEnd = number();
-            else in.clear(), in.seekg(mark);
-        } else Die(file, line, "unknown option " + key);
+            if (in >> arrow && arrow == "->")
+                s.lowpassEnd = number();
+            else
+                in.clear(), in.seekg(mark);
+        } else
+            Die(file, line, "unknown option " + key);
     }
 }
 
@@ -195,10 +216,12 @@ int main(int argc, char** argv) {
     }
     const std::string file = argv[1];
     std::ifstream src(file);
-    if (!src) Die(file, 0, "cannot open the recipe");
+    if (!src)
+        Die(file, 0, "cannot open the recipe");
     Recipe r;
     r.isTune = file.size() > 5 && file.substr(file.size() - 5) == ".tune";
-    if (r.isTune) r.peak = 0.4f;
+    if (r.isTune)
+        r.peak = 0.4f;
     struct Note {
         std::string voice;
         std::vector<double> freqs;
@@ -212,26 +235,37 @@ int main(int argc, char** argv) {
     int line = 0;
     while (std::getline(src, text)) {
         ++line;
-        if (const auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+        if (const auto hash = text.find('#'); hash != std::string::npos)
+            text.erase(hash);
         std::istringstream in(text);
         std::string word;
-        if (!(in >> word)) continue;
-        if (word == "peak") in >> r.peak;
-        else if (word == "tempo") in >> r.tempo;
-        else if (word == "beats") in >> r.beats;
+        if (!(in >> word))
+            continue;
+        if (word == "peak")
+            in >> r.peak;
+        else if (word == "tempo")
+            in >> r.tempo;
+        else if (word == "beats")
+            in >> r.beats;
         else if (word == "tone" || word == "noise") {
-            if (r.isTune) Die(file, line, word + " belongs in an effect recipe");
+            if (r.isTune)
+                Die(file, line, word + " belongs in an effect recipe");
             double start = 0, dur = 0, f0 = 0, f1 = 0;
             Shape s;
-            if (!(in >> start >> dur)) Die(file, line, "start and duration expected");
+            if (!(in >> start >> dur))
+                Die(file, line, "start and duration expected");
             if (word == "tone") {
-                if (!(in >> s.wave >> f0)) Die(file, line, "wave and frequency expected");
-                if (!KnownWave(s.wave)) Die(file, line, "unknown wave " + s.wave);
+                if (!(in >> s.wave >> f0))
+                    Die(file, line, "wave and frequency expected");
+                if (!KnownWave(s.wave))
+                    Die(file, line, "unknown wave " + s.wave);
                 f1 = f0;
                 const auto mark = in.tellg();
                 std::string arrow;
-                if (in >> arrow && arrow == "->") in >> f1;
-                else in.clear(), in.seekg(mark);
+                if (in >> arrow && arrow == "->")
+                    in >> f1;
+                else
+                    in.clear(), in.seekg(mark);
             }
             ReadOptions(in, s, file, line);
             const auto sound = word == "tone" ? RenderTone(s, dur, f0, f1) : RenderNoise(s, dur, seed);
@@ -239,28 +273,35 @@ int main(int argc, char** argv) {
         } else if (word == "voice") {
             std::string name;
             Shape s;
-            if (!(in >> name >> s.wave)) Die(file, line, "voice name and wave expected");
-            if (!KnownWave(s.wave)) Die(file, line, "unknown wave " + s.wave);
+            if (!(in >> name >> s.wave))
+                Die(file, line, "voice name and wave expected");
+            if (!KnownWave(s.wave))
+                Die(file, line, "unknown wave " + s.wave);
             s.release = 0.12f;
             ReadOptions(in, s, file, line);
             r.voices[name] = s;
         } else if (word == "notes") {
             std::string name, tok;
             in >> name;
-            if (!r.voices.count(name)) Die(file, line, "no voice named " + name);
+            if (!r.voices.count(name))
+                Die(file, line, "no voice named " + name);
             double& clock = voiceClock[name];
             while (in >> tok) {
-                if (tok == "|") continue;
+                if (tok == "|")
+                    continue;
                 const auto colon = tok.find(':');
-                if (colon == std::string::npos) Die(file, line, "note:beats expected, got " + tok);
+                if (colon == std::string::npos)
+                    Die(file, line, "note:beats expected, got " + tok);
                 const double len = std::atof(tok.c_str() + colon + 1);
-                if (len <= 0) Die(file, line, "a note needs a length in beats: " + tok);
+                if (len <= 0)
+                    Die(file, line, "a note needs a length in beats: " + tok);
                 Note n{name, {}, clock, len};
                 std::string pitches = tok.substr(0, colon);
                 if (pitches != "r") {
                     std::istringstream chord(pitches);
                     std::string p;
-                    while (std::getline(chord, p, '+')) n.freqs.push_back(NoteFrequency(p, file, line));
+                    while (std::getline(chord, p, '+'))
+                        n.freqs.push_back(NoteFrequency(p, file, line));
                     notes.push_back(n);
                 }
                 clock += len;
@@ -272,30 +313,38 @@ int main(int argc, char** argv) {
 
     if (r.isTune) {
         double beats = r.beats;
-        for (const auto& [name, clock] : voiceClock) beats = std::max(beats, clock);
-        if (beats <= 0) Die(file, line, "a tune needs notes");
+        for (const auto& [name, clock] : voiceClock)
+            beats = std::max(beats, clock);
+        if (beats <= 0)
+            Die(file, line, "a tune needs notes");
         const double beatSeconds = 60.0 / r.tempo;
         r.mix.assign(size_t(beats * beatSeconds * kRate), 0.0f);
         for (const auto& n : notes) {
             const Shape& s = r.voices.at(n.voice);
             // a small gap between notes keeps repeated notes distinct
             const double dur = n.length * beatSeconds * 0.92;
-            for (double f : n.freqs) Place(r.mix, RenderTone(s, dur, f, f), long(n.beat * beatSeconds * kRate), true);
+            for (double f : n.freqs)
+                Place(r.mix, RenderTone(s, dur, f, f), long(n.beat * beatSeconds * kRate), true);
         }
     } else {
         // trim the silent tail
-        while (!r.mix.empty() && std::fabs(r.mix.back()) < 1e-4f) r.mix.pop_back();
+        while (!r.mix.empty() && std::fabs(r.mix.back()) < 1e-4f)
+            r.mix.pop_back();
     }
-    if (r.mix.empty()) Die(file, line, "the recipe makes no sound");
+    if (r.mix.empty())
+        Die(file, line, "the recipe makes no sound");
 
     float loudest = 0.0f;
-    for (float v : r.mix) loudest = std::max(loudest, std::fabs(v));
+    for (float v : r.mix)
+        loudest = std::max(loudest, std::fabs(v));
     engine::PcmData pcm;
     pcm.sampleRate = kRate;
     pcm.channels = 1;
     pcm.samples.reserve(r.mix.size());
     const float gain = loudest > 0 ? r.peak / loudest : 0.0f;
-    for (float v : r.mix) pcm.samples.push_back(int16_t(std::lround(std::clamp(v * gain, -1.0f, 1.0f) * 32767.0f)));
-    if (!engine::WriteWav(argv[2], pcm)) Die(argv[2], 0, "cannot write the sound");
+    for (float v : r.mix)
+        pcm.samples.push_back(int16_t(std::lround(std::clamp(v * gain, -1.0f, 1.0f) * 32767.0f)));
+    if (!engine::WriteWav(argv[2], pcm))
+        Die(argv[2], 0, "cannot write the sound");
     return 0;
 }

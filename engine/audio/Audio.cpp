@@ -16,7 +16,8 @@ Audio::~Audio() {
     StopAll();
     if (device_)
         for (auto& [name, clip] : clips_)
-            if (clip && clip->buffer) device_->DestroyBuffer(clip->buffer);
+            if (clip && clip->buffer)
+                device_->DestroyBuffer(clip->buffer);
 }
 
 void Audio::Open(AudioOutput output) {
@@ -30,19 +31,23 @@ void Audio::Open(AudioOutput output) {
     device_.reset();
     if (output == AudioOutput::OpenAl) {
         device_ = MakeOpenAlDevice();
-        if (!device_) Log::Warning("No sound device opened; playing silently");
+        if (!device_)
+            Log::Warning("No sound device opened; playing silently");
     }
-    if (!device_) device_ = MakeSilentDevice();
+    if (!device_)
+        device_ = MakeSilentDevice();
 }
 
 void Audio::EnsureOpen() {
-    if (device_) return;
+    if (device_)
+        return;
     const Engine* e = Engine::TryGet();
     Open(!e || e->config.headless ? AudioOutput::Silent : AudioOutput::OpenAl);
 }
 
 Audio::Clip* Audio::FindClip(const std::string& name) {
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
+    if (auto it = clips_.find(name); it != clips_.end())
+        return it->second.get();
     auto clip = std::make_unique<Clip>();
     const std::string dir = AssetsDir();
     const std::string candidates[] = {dir + "/sounds/" + name + ".wav", dir + "/sounds/" + name + ".ogg",
@@ -54,7 +59,8 @@ Audio::Clip* Audio::FindClip(const std::string& name) {
             found = true;
             break;
         }
-        if (error != "cannot open the file") Log::Warning("Sound " + path + ": " + error);
+        if (error != "cannot open the file")
+            Log::Warning("Sound " + path + ": " + error);
     }
     if (!found) {
         Log::Warning("No sound named " + name);
@@ -76,7 +82,8 @@ void Audio::AddClip(const std::string& name, PcmData pcm) {
                 Release(voices_[i]);
                 voices_.erase(voices_.begin() + long(i));
             }
-        if (device_ && it->second->buffer) device_->DestroyBuffer(it->second->buffer);
+        if (device_ && it->second->buffer)
+            device_->DestroyBuffer(it->second->buffer);
     }
     auto clip = std::make_unique<Clip>();
     clip->pcm = std::move(pcm);
@@ -84,7 +91,9 @@ void Audio::AddClip(const std::string& name, PcmData pcm) {
     clips_[name] = std::move(clip);
 }
 
-bool Audio::Preload(const std::string& name) { return FindClip(name) != nullptr; }
+bool Audio::Preload(const std::string& name) {
+    return FindClip(name) != nullptr;
+}
 
 double Audio::ClipLength(const std::string& name) {
     const Clip* c = FindClip(name);
@@ -94,9 +103,12 @@ double Audio::ClipLength(const std::string& name) {
 uint32_t Audio::Play(const std::string& name, bool loop, float volume) {
     EnsureOpen();
     Clip* clip = FindClip(name);
-    if (!clip || clip->length <= 0) return 0;
-    if (!clip->buffer) clip->buffer = device_->CreateBuffer(clip->pcm);
-    if (++lastVoice_ == 0) ++lastVoice_;
+    if (!clip || clip->length <= 0)
+        return 0;
+    if (!clip->buffer)
+        clip->buffer = device_->CreateBuffer(clip->pcm);
+    if (++lastVoice_ == 0)
+        ++lastVoice_;
     const uint32_t dv = clip->buffer ? device_->StartVoice(clip->buffer, loop, std::max(0.0f, volume)) : 0;
     voices_.push_back({lastVoice_, clip, loop, false, 0.0, dv});
     return lastVoice_;
@@ -104,18 +116,21 @@ uint32_t Audio::Play(const std::string& name, bool loop, float volume) {
 
 Audio::Voice* Audio::FindVoice(uint32_t id) {
     for (auto& v : voices_)
-        if (v.id == id) return &v;
+        if (v.id == id)
+            return &v;
     return nullptr;
 }
 
 const Audio::Voice* Audio::FindVoice(uint32_t id) const {
     for (const auto& v : voices_)
-        if (v.id == id) return &v;
+        if (v.id == id)
+            return &v;
     return nullptr;
 }
 
 void Audio::Release(Voice& v) {
-    if (v.deviceVoice && device_) device_->StopVoice(v.deviceVoice);
+    if (v.deviceVoice && device_)
+        device_->StopVoice(v.deviceVoice);
     v.deviceVoice = 0;
 }
 
@@ -129,23 +144,29 @@ void Audio::Stop(uint32_t id) {
 }
 
 void Audio::StopAll() {
-    for (auto& v : voices_) Release(v);
+    for (auto& v : voices_)
+        Release(v);
     voices_.clear();
 }
 
 void Audio::SetPaused(uint32_t id, bool paused) {
     Voice* v = FindVoice(id);
-    if (!v || v->paused == paused) return;
+    if (!v || v->paused == paused)
+        return;
     v->paused = paused;
-    if (v->deviceVoice) device_->PauseVoice(v->deviceVoice, paused);
+    if (v->deviceVoice)
+        device_->PauseVoice(v->deviceVoice, paused);
 }
 
 void Audio::SetVolume(uint32_t id, float volume) {
     Voice* v = FindVoice(id);
-    if (v && v->deviceVoice) device_->SetVoiceGain(v->deviceVoice, std::max(0.0f, volume));
+    if (v && v->deviceVoice)
+        device_->SetVoiceGain(v->deviceVoice, std::max(0.0f, volume));
 }
 
-bool Audio::IsPlaying(uint32_t id) const { return FindVoice(id) != nullptr; }
+bool Audio::IsPlaying(uint32_t id) const {
+    return FindVoice(id) != nullptr;
+}
 
 bool Audio::IsPaused(uint32_t id) const {
     const Voice* v = FindVoice(id);
@@ -155,7 +176,8 @@ bool Audio::IsPaused(uint32_t id) const {
 void Audio::Advance(double seconds) {
     for (size_t i = voices_.size(); i-- > 0;) {
         Voice& v = voices_[i];
-        if (v.paused) continue;
+        if (v.paused)
+            continue;
         v.position += seconds;
         if (v.loop) {
             v.position = std::fmod(v.position, v.clip->length);
@@ -168,7 +190,8 @@ void Audio::Advance(double seconds) {
 
 void Audio::Update() {
     const Engine* e = Engine::TryGet();
-    if (e && &e->audio == this) Advance(double(e->time.unscaledDelta));
+    if (e && &e->audio == this)
+        Advance(double(e->time.unscaledDelta));
 }
 
 } // namespace engine

@@ -17,9 +17,11 @@ class OpenAlDevice final : public AudioDevice {
 public:
     bool Open() {
         device_ = alcOpenDevice(nullptr);
-        if (!device_) return false;
+        if (!device_)
+            return false;
         context_ = alcCreateContext(device_, nullptr);
-        if (!context_ || !alcMakeContextCurrent(context_)) return false;
+        if (!context_ || !alcMakeContextCurrent(context_))
+            return false;
         return true;
     }
 
@@ -32,14 +34,16 @@ public:
             alcMakeContextCurrent(nullptr);
             alcDestroyContext(context_);
         }
-        if (device_) alcCloseDevice(device_);
+        if (device_)
+            alcCloseDevice(device_);
     }
 
     uint32_t CreateBuffer(const PcmData& pcm) override {
         ALuint buffer = 0;
         alGetError();
         alGenBuffers(1, &buffer);
-        if (alGetError() != AL_NO_ERROR) return 0;
+        if (alGetError() != AL_NO_ERROR)
+            return 0;
         alBufferData(buffer, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.samples.data(),
                      ALsizei(pcm.samples.size() * sizeof(int16_t)), pcm.sampleRate);
         if (alGetError() != AL_NO_ERROR) {
@@ -65,7 +69,8 @@ public:
 
     uint32_t StartVoice(uint32_t buffer, bool loop, float gain) override {
         ALuint source = FreeSource();
-        if (!source) return 0;
+        if (!source)
+            return 0;
         alSourcei(source, AL_BUFFER, ALint(buffer));
         alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
         alSourcef(source, AL_GAIN, gain);
@@ -75,7 +80,8 @@ public:
 
     void StopVoice(uint32_t voice) override {
         for (auto& s : sources_) {
-            if (s.id != voice) continue;
+            if (s.id != voice)
+                continue;
             alSourceStop(s.id);
             alSourcei(s.id, AL_BUFFER, 0);
             s.busy = false;
@@ -85,8 +91,10 @@ public:
     void PauseVoice(uint32_t voice, bool paused) override {
         ALint state = 0;
         alGetSourcei(voice, AL_SOURCE_STATE, &state);
-        if (paused && state == AL_PLAYING) alSourcePause(voice);
-        if (!paused && state == AL_PAUSED) alSourcePlay(voice);
+        if (paused && state == AL_PLAYING)
+            alSourcePause(voice);
+        if (!paused && state == AL_PAUSED)
+            alSourcePlay(voice);
     }
 
     void SetVoiceGain(uint32_t voice, float gain) override { alSourcef(voice, AL_GAIN, gain); }
@@ -101,11 +109,13 @@ private:
                 return s.id;
             }
         }
-        if (sources_.size() >= kMaxSources) return 0;
+        if (sources_.size() >= kMaxSources)
+            return 0;
         ALuint id = 0;
         alGetError();
         alGenSources(1, &id);
-        if (alGetError() != AL_NO_ERROR) return 0;
+        if (alGetError() != AL_NO_ERROR)
+            return 0;
         sources_.push_back({id, true});
         return id;
     }
@@ -123,7 +133,8 @@ private:
 
 std::unique_ptr<AudioDevice> MakeOpenAlDevice() {
     auto device = std::make_unique<OpenAlDevice>();
-    if (!device->Open()) return nullptr;
+    if (!device->Open())
+        return nullptr;
     return device;
 }
 

@@ -21,6 +21,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<AudioDevice> MakeSilentDevice() { return std::make_unique<SilentDevice>(); }
+std::unique_ptr<AudioDevice> MakeSilentDevice() {
+    return std::make_unique<SilentDevice>();
+}
 
 } // namespace engine

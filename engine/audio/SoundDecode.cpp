@@ -27,12 +27,14 @@ bool DecodeOgg(const uint8_t* data, size_t size, PcmData& pcm, std::string* erro
     short* out = nullptr;
     const int frames = stb_vorbis_decode_memory(data, int(size), &channels, &rate, &out);
     if (frames < 0 || !out) {
-        if (error) *error = "not a readable OGG Vorbis stream";
+        if (error)
+            *error = "not a readable OGG Vorbis stream";
         return false;
     }
     if (channels < 1 || channels > 2) {
         std::free(out);
-        if (error) *error = "only mono or stereo OGG is supported";
+        if (error)
+            *error = "only mono or stereo OGG is supported";
         return false;
     }
     pcm.channels = channels;
@@ -43,14 +45,16 @@ bool DecodeOgg(const uint8_t* data, size_t size, PcmData& pcm, std::string* erro
 }
 
 bool DecodeSound(const uint8_t* data, size_t size, PcmData& pcm, std::string* error) {
-    if (size >= 4 && std::memcmp(data, "OggS", 4) == 0) return DecodeOgg(data, size, pcm, error);
+    if (size >= 4 && std::memcmp(data, "OggS", 4) == 0)
+        return DecodeOgg(data, size, pcm, error);
     return DecodeWav(data, size, pcm, error);
 }
 
 bool LoadSoundFile(const std::string& path, PcmData& pcm, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        if (error) *error = "cannot open the file";
+        if (error)
+            *error = "cannot open the file";
         return false;
     }
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -9,17 +9,23 @@ namespace engine {
 namespace {
 
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(v >> (8 * i)));
 }
 void Put16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(uint8_t(v));
     out.push_back(uint8_t(v >> 8));
 }
-uint32_t Get32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t Get32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t Get16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
 
 bool Fail(std::string* error, const char* why) {
-    if (error) *error = why;
+    if (error)
+        *error = why;
     return false;
 }
 
@@ -41,7 +47,8 @@ std::vector<uint8_t> EncodeWav(const PcmData& pcm) {
     Put16(out, 16);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     Put32(out, dataBytes);
-    for (int16_t s : pcm.samples) Put16(out, uint16_t(s));
+    for (int16_t s : pcm.samples)
+        Put16(out, uint16_t(s));
     return out;
 }
 
@@ -61,10 +68,13 @@ bool DecodeWav(const uint8_t* data, size_t size, PcmData& pcm, std::string* erro
     while (at + 8 <= size) {
         const uint32_t chunk = Get32(data + at + 4);
         const uint8_t* body = data + at + 8;
-        if (chunk > size - at - 8) return Fail(error, "chunk runs past the end of the file");
+        if (chunk > size - at - 8)
+            return Fail(error, "chunk runs past the end of the file");
         if (std::memcmp(data + at, "fmt ", 4) == 0) {
-            if (chunk < 16) return Fail(error, "format chunk too short");
-            if (Get16(body) != 1) return Fail(error, "only PCM sound is supported");
+            if (chunk < 16)
+                return Fail(error, "format chunk too short");
+            if (Get16(body) != 1)
+                return Fail(error, "only PCM sound is supported");
             pcm.channels = Get16(body + 2);
             pcm.sampleRate = int(Get32(body + 4));
             bits = Get16(body + 14);
@@ -72,14 +82,17 @@ bool DecodeWav(const uint8_t* data, size_t size, PcmData& pcm, std::string* erro
                 return Fail(error, "only 8- or 16-bit mono or stereo PCM is supported");
             haveFormat = true;
         } else if (std::memcmp(data + at, "data", 4) == 0) {
-            if (!haveFormat) return Fail(error, "sound data before its format");
+            if (!haveFormat)
+                return Fail(error, "sound data before its format");
             pcm.samples.clear();
             if (bits == 16) {
                 pcm.samples.resize(chunk / 2);
-                for (size_t i = 0; i < pcm.samples.size(); ++i) pcm.samples[i] = int16_t(Get16(body + 2 * i));
+                for (size_t i = 0; i < pcm.samples.size(); ++i)
+                    pcm.samples[i] = int16_t(Get16(body + 2 * i));
             } else {
                 pcm.samples.resize(chunk);
-                for (size_t i = 0; i < chunk; ++i) pcm.samples[i] = int16_t((int(body[i]) - 128) << 8);
+                for (size_t i = 0; i < chunk; ++i)
+                    pcm.samples[i] = int16_t((int(body[i]) - 128) << 8);
             }
             return true;
         }
@@ -90,7 +103,8 @@ bool DecodeWav(const uint8_t* data, size_t size, PcmData& pcm, std::string* erro
 
 bool ReadWav(const std::string& path, PcmData& pcm, std::string* error) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(error, "cannot open the file");
+    if (!in)
+        return Fail(error, "cannot open the file");
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return DecodeWav(bytes.data(), bytes.size(), pcm, error);
 }

@@ -66,7 +66,8 @@ TEST_F(AtlasFixture, ListsEverySvgAtItsOwnSize) {
     const std::regex size(R"re(<svg[^>]*\swidth="(\d+)"[^>]*\sheight="(\d+)")re");
     std::set<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(art)) {
-        if (entry.path().extension() != ".svg") continue;
+        if (entry.path().extension() != ".svg")
+            continue;
         std::string name = fs::relative(entry.path(), art).replace_extension().generic_string();
         names.insert(name);
         ASSERT_TRUE(manifest["sprites"].contains(name)) << name;
@@ -104,7 +105,8 @@ TEST_F(AtlasFixture, SpritesStayOnTheirPageAndApartWithPadding) {
         for (size_t j = i + 1; j < boxes.size(); ++j) {
             const Box& a = boxes[i];
             const Box& b = boxes[j];
-            if (a.page != b.page) continue;
+            if (a.page != b.page)
+                continue;
             const bool apart = a.x + a.w + 2 * kPadding <= b.x || b.x + b.w + 2 * kPadding <= a.x ||
                                a.y + a.h + 2 * kPadding <= b.y || b.y + b.h + 2 * kPadding <= a.y;
             EXPECT_TRUE(apart) << a.name << " and " << b.name << " touch";
@@ -138,7 +140,8 @@ TEST(BuiltSounds, EveryRecipeMadeAQuietMonoWavAndTunesLoopWithoutAClick) {
     for (const char* folder : {"sounds", "music"}) {
         for (const auto& entry : fs::recursive_directory_iterator(src / folder)) {
             const auto ext = entry.path().extension();
-            if (ext != ".sfx" && ext != ".tune") continue;
+            if (ext != ".sfx" && ext != ".tune")
+                continue;
             ++count;
             const fs::path rel = fs::relative(entry.path(), src);
             fs::path wav = data / rel;
@@ -150,7 +153,8 @@ TEST(BuiltSounds, EveryRecipeMadeAQuietMonoWavAndTunesLoopWithoutAClick) {
             EXPECT_EQ(pcm.channels, 1) << rel;
             ASSERT_FALSE(pcm.samples.empty()) << rel;
             int peak = 0;
-            for (int16_t v : pcm.samples) peak = std::max(peak, std::abs(int(v)));
+            for (int16_t v : pcm.samples)
+                peak = std::max(peak, std::abs(int(v)));
             EXPECT_GT(peak, 3000) << rel << " is nearly silent";
             EXPECT_LT(peak, 32000) << rel << " clips";
             if (ext == ".sfx") {

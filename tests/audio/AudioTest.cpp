@@ -103,7 +103,8 @@ TEST_F(AudioFixture, MissingClipPlaysNothingAndIsReportedOnce) {
     EXPECT_EQ(e.audio.Play("test/none", false, 1.0f), 0u);
     EXPECT_EQ(e.audio.Play("test/none", true, 1.0f), 0u);
     int reports = 0;
-    for (const auto& line : log.Lines()) reports += line.find("No sound named test/none") != std::string::npos;
+    for (const auto& line : log.Lines())
+        reports += line.find("No sound named test/none") != std::string::npos;
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(e.audio.VoiceCount(), 0u);
 }
@@ -132,7 +133,8 @@ TEST(AudioOpenAl, PlayedClipReachesTheOutput) {
 
     engine::Audio audio;
     audio.Open(engine::AudioOutput::OpenAl);
-    if (!audio.Audible()) GTEST_SKIP() << "OpenAL did not take the file output (already set up in this process)";
+    if (!audio.Audible())
+        GTEST_SKIP() << "OpenAL did not take the file output (already set up in this process)";
     audio.AddClip("beep", Tone(0.3));
     const uint32_t v = audio.Play("beep", false, 1.0f);
     ASSERT_NE(v, 0u);

@@ -41,7 +41,8 @@ TEST(WavFile, SkipsUnknownOddSizedChunksAndReadsEightBit) {
     // hand-made file: a LIST chunk of odd length (padded) before an 8-bit format and its data
     std::vector<uint8_t> f = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
     auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) f.push_back(uint8_t(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            f.push_back(uint8_t(v >> (8 * i)));
     };
     f.insert(f.end(), {'L', 'I', 'S', 'T'});
     put32(3);
