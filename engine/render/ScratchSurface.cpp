@@ -242,7 +242,12 @@ void ScratchSurface::Update() {
             if (auto* sr = obj->Get<SpriteRenderer>(); sr && sr->sprite != surfaceSprite)
                 sr->sprite = surfaceSprite;
     const Input& in = engine().input;
-    FeedPointer(in.PrimaryHeld(), in.PointerWorldPoint().xy());
+    // a press that lands on a button is not a stroke on the card under it
+    if (in.PrimaryDown())
+        strokeBlocked_ = in.IsPointerOverInterface();
+    if (!in.PrimaryHeld())
+        strokeBlocked_ = false;
+    FeedPointer(in.PrimaryHeld() && !strokeBlocked_, in.PointerWorldPoint().xy());
 }
 
 } // namespace engine

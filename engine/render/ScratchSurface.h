@@ -142,6 +142,7 @@ public:
 private:
     GameObject* CardObject() const;
     bool wasHeld_ = false;
+    bool strokeBlocked_ = false;
     Vec2 lastPoint_{};
 };
 

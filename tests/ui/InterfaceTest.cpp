@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/input/TouchArea.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ScratchSurface.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
@@ -298,4 +300,28 @@ TEST_F(InterfaceTest, DropdownAndInputField) {
     Tap({4, 4}); // a press elsewhere ends editing
     EXPECT_FALSE(field->IsFocused());
     EXPECT_FALSE(e.app.keyboardVisible);
+}
+
+TEST_F(InterfaceTest, PointerRubsTheCardUnlessThePressLandsOnAButton) {
+    GameObject* coat = e.world.Create("Coat");
+    coat->Add<ScratchSurface>();
+    GameObject* cardObj = e.world.Create("Card", coat);
+    cardObj->Add<SpriteRenderer>()->size = {4, 4};
+    auto* card = cardObj->Add<ScratchCard>();
+    card->maskWidth = card->maskHeight = 64;
+    int clicks = 0;
+    MakeButton("Colour", {1, 1}, {1, 1}, &clicks);
+
+    Down({1, 1}); // on the button: no stroke, even when the finger moves on over the card
+    Move({-1, -1});
+    Up({-1, -1});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FLOAT_EQ(card->Progress(), 1.0f);
+
+    Down({-1.5f, 0});
+    Move({1.5f, 0});
+    Up({1.5f, 0});
+    EXPECT_LT(card->Progress(), 1.0f);
+    // the stroke between the two frames left no gap: the middle of the card is bare
+    EXPECT_EQ(card->Mask().At(32, 32), 0);
 }
