@@ -9,9 +9,13 @@ namespace engine {
 class Preferences {
 public:
     virtual ~Preferences() = default;
+    /// The value under key, or defaultValue when it was never written.
     int GetInt(std::string_view key, int defaultValue = 0) const;
+    /// Stores value under key (saved at the end of the frame).
     void SetInt(std::string_view key, int value);
+    /// The key was written.
     bool HasKey(std::string_view key) const;
+    /// Forgets every key.
     void DeleteAll();
     /// Something changed since the last Persist.
     bool Dirty() const { return dirty_; }
@@ -19,6 +23,7 @@ public:
     void PersistIfDirty() {
         if (dirty_ && Persist()) dirty_ = false;
     }
+    /// Every stored key and value.
     const std::map<std::string, int, std::less<>>& Values() const { return values_; }
 
 protected:

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -184,4 +185,36 @@ TEST_F(PrefsDir, KilledWhileWritingAlwaysLeavesOneWholeRound) {
     EXPECT_GT(lastRound, 0); // the writer really got to write
     RecordProperty("rounds", lastRound);
     RecordProperty("killsWithTempFile", killsMidWrite);
+}
+
+TEST(FilePreferencesPath, DefaultsToTheUserDataFolder) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/me", "/home/me", "/data/me/frosting/prefs.json"},
+        {nullptr, "/home/me", "/home/me/.local/share/frosting/prefs.json"},
+        {"relative/ignored", "/home/me", "/home/me/.local/share/frosting/prefs.json"},
+        {"", "/home/me", "/home/me/.local/share/frosting/prefs.json"},
+    };
+    auto save = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    auto put = [](const char* name, const char* value) {
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    };
+    auto oldXdg = save("XDG_DATA_HOME"), oldHome = save("HOME");
+    for (const Case& c : cases) {
+        put("XDG_DATA_HOME", c.xdg);
+        put("HOME", c.home);
+        EXPECT_EQ(FilePreferences::DefaultPath(), c.expected);
+    }
+    put("XDG_DATA_HOME", oldXdg ? oldXdg->c_str() : nullptr);
+    put("HOME", oldHome ? oldHome->c_str() : nullptr);
 }
