@@ -137,33 +137,32 @@ TEST(BuiltSounds, EveryRecipeMadeAQuietMonoWavAndTunesLoopWithoutAClick) {
     const fs::path src = engine::AssetSourcesDir();
     const fs::path data = engine::AssetsDir();
     int count = 0;
-    for (const char* folder : {"sounds", "music"}) {
-        for (const auto& entry : fs::recursive_directory_iterator(src / folder)) {
-            const auto ext = entry.path().extension();
-            if (ext != ".sfx" && ext != ".tune")
-                continue;
-            ++count;
-            const fs::path rel = fs::relative(entry.path(), src);
-            fs::path wav = data / rel;
-            wav.replace_extension(".wav");
-            engine::PcmData pcm;
-            std::string error;
-            ASSERT_TRUE(engine::ReadWav(wav.string(), pcm, &error)) << wav << ": " << error;
-            EXPECT_EQ(pcm.sampleRate, 22050) << rel;
-            EXPECT_EQ(pcm.channels, 1) << rel;
-            ASSERT_FALSE(pcm.samples.empty()) << rel;
-            int peak = 0;
-            for (int16_t v : pcm.samples)
-                peak = std::max(peak, std::abs(int(v)));
-            EXPECT_GT(peak, 3000) << rel << " is nearly silent";
-            EXPECT_LT(peak, 32000) << rel << " clips";
-            if (ext == ".sfx") {
-                EXPECT_LT(pcm.Duration(), 1.5) << rel << ": effects stay short";
-            } else {
-                const int jump = std::abs(int(pcm.samples.back()) - int(pcm.samples.front()));
-                EXPECT_LT(jump, 2500) << rel << " clicks where it loops";
-                EXPECT_LT(pcm.Duration(), 12.0) << rel << ": keep tunes small for the download";
-            }
+    for (const auto& entry : fs::recursive_directory_iterator(src / "sounds")) {
+        const auto ext = entry.path().extension();
+        if (ext != ".sfx" && ext != ".tune")
+            continue;
+        ++count;
+        // effects land under sounds/, tunes under music/
+        const fs::path rel = fs::relative(entry.path(), src / "sounds");
+        fs::path wav = ext == ".tune" ? data / rel : data / "sounds" / rel;
+        wav.replace_extension(".wav");
+        engine::PcmData pcm;
+        std::string error;
+        ASSERT_TRUE(engine::ReadWav(wav.string(), pcm, &error)) << wav << ": " << error;
+        EXPECT_EQ(pcm.sampleRate, 22050) << rel;
+        EXPECT_EQ(pcm.channels, 1) << rel;
+        ASSERT_FALSE(pcm.samples.empty()) << rel;
+        int peak = 0;
+        for (int16_t v : pcm.samples)
+            peak = std::max(peak, std::abs(int(v)));
+        EXPECT_GT(peak, 3000) << rel << " is nearly silent";
+        EXPECT_LT(peak, 32000) << rel << " clips";
+        if (ext == ".sfx") {
+            EXPECT_LT(pcm.Duration(), 1.5) << rel << ": effects stay short";
+        } else {
+            const int jump = std::abs(int(pcm.samples.back()) - int(pcm.samples.front()));
+            EXPECT_LT(jump, 2500) << rel << " clicks where it loops";
+            EXPECT_LT(pcm.Duration(), 12.0) << rel << ": keep tunes small for the download";
         }
     }
     EXPECT_GE(count, 12);
