@@ -37,6 +37,9 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         std::erase(old->children_, id_);
     else
         std::erase(world_->roots_, id_);
+    // a dying object moved out of its dying subtree still goes at the end of the frame
+    if (destroying_) world_->pendingObjects_.push_back(id_);
+    if (parent && parent->destroying_) world_->MarkDestroy(this); // and one moved into a dying subtree goes with it
     if (parent) {
         parent_ = parent->id_;
         parent->children_.push_back(id_);

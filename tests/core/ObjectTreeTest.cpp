@@ -247,6 +247,15 @@ TEST(ObjectTree, DestroyTakesEffectAtEndOfFrameWithChildren) {
     EXPECT_EQ(p->Child(0), c0);
     EXPECT_EQ(p->Child(1), c2);
     EXPECT_EQ(c2->SiblingIndex(), 1);
+
+    // a child taken out of a dying parent goes all the same
+    GameObject* dying = e.world.Create("Dying");
+    Handle<GameObject> rescued = e.world.Create("Rescued", dying);
+    e.world.Destroy(dying);
+    rescued->SetParent(p);
+    e.Frame(kFixedStep);
+    EXPECT_FALSE(rescued);
+    EXPECT_EQ(p->ChildCount(), 2);
 }
 
 TEST(ObjectTree, RemovingOneComponentLeavesTheOthers) {
