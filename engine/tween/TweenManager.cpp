@@ -382,6 +382,8 @@ void TweenManager::Compact() {
 }
 
 void TweenManager::KillTarget(SlotId object) {
+    if (liveCount_ == 0)
+        return; // a scene unload frees many objects
     for (uint32_t index : active_) {
         Record& r = At(index);
         if (r.live && r.object == object)

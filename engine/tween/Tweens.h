@@ -122,11 +122,28 @@ requires std::invocable<Get> && std::invocable<Set, float> Tween Float(GameObjec
         [set](void*, const float* in) { set(in[0]); }, &to, d);
 }
 
-/// A value (float, Vec2, Vec3 or Color) of a component: get(C&) reads it, set(C&, T) writes it. The tween dies
-/// with the component. This is how sprites, images and scroll views plug their properties in.
+namespace detail {
+// an accessor of a component property may take the component or nothing
+template <class C, class Get> decltype(auto) CallGet(Get& get, C& c) {
+    if constexpr (std::invocable<Get&, C&>)
+        return get(c);
+    else
+        return get();
+}
+template <class C, class Set, class T> void CallSet(Set& set, C& c, T v) {
+    if constexpr (std::invocable<Set&, C&, T>)
+        set(c, v);
+    else
+        set(v);
+}
+} // namespace detail
+
+/// A value (float, Vec2, Vec3 or Color) of a component: get(C&) or get() reads it, set(C&, T) or set(T) writes
+/// it. The tween dies with the component. This is how sprites, images and scroll views plug their properties in.
 template <class T, class C, class Get, class Set>
-requires std::derived_from<C, Component> && std::invocable<Get, C&> && std::invocable<Set, C&, T>
-    Tween Value(C* component, Get get, Set set, T to, float d) {
+requires std::derived_from<C, Component> &&
+    (std::invocable<Get, C&> || std::invocable<Get>)&&(std::invocable<Set, C&, T> || std::invocable<Set, T>)Tween
+    Value(C* component, Get get, Set set, T to, float d) {
     if (!component)
         return {};
     using V = TweenValue<T>;
@@ -134,15 +151,31 @@ requires std::derived_from<C, Component> && std::invocable<Get, C&> && std::invo
     V::Pack(to, v);
     return Manager().CreateCustom(
         component->gameObject().Id(), component->Id(), V::kChannels,
-        [get](void* c, float* out) { V::Pack(T(get(*static_cast<C*>(static_cast<Component*>(c)))), out); },
-        [set](void* c, const float* in) { set(*static_cast<C*>(static_cast<Component*>(c)), V::Unpack(in)); }, v, d);
+        [get](void* c, float* out) mutable {
+            V::Pack(T(detail::CallGet(get, *static_cast<C*>(static_cast<Component*>(c)))), out);
+        },
+        [set](void* c, const float* in) mutable {
+            detail::CallSet(set, *static_cast<C*>(static_cast<Component*>(c)), V::Unpack(in));
+        },
+        v, d);
 }
 
 /// A float of a component (see Value).
 template <class C, class Get, class Set>
-requires std::derived_from<C, Component> && std::invocable<Get, C&> && std::invocable<Set, C&, float>
-    Tween Float(C* component, Get get, Set set, float to, float d) {
+requires std::derived_from<C, Component> &&
+    (std::invocable<Get, C&> || std::invocable<Get>)&&(std::invocable<Set, C&, float> ||
+                                                       std::invocable<Set, float>)Tween
+    Float(C* component, Get get, Set set, float to, float d) {
     return Value<float>(component, std::move(get), std::move(set), to, d);
+}
+
+/// A float field of a component (`Tweens::Float(this, &fill, 1, 3)`): the tween dies with the component.
+template <class C>
+requires std::derived_from<C, Component> Tween Float(C* component, float* value, float to, float d) {
+    if (!value)
+        return {};
+    return Value<float>(
+        component, [value] { return *value; }, [value](float v) { *value = v; }, to, d);
 }
 
 // --- sprites, images, scroll views ----------------------------------------------------------------------------

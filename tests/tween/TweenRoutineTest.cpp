@@ -33,7 +33,7 @@ struct StepList : ComponentT<StepList> {
         co_await Wait(0.6);
         // 3. Tween the fill to 1 over 3 s after a delay of 0.5 s, then note it. Wait 0.3 s.
         Note("3 fill");
-        Tweens::Float(&gameObject(), &fill, 1, 3).Delay(0.5f).OnComplete([this] { Note("filled"); });
+        Tweens::Float(this, &fill, 1, 3).Delay(0.5f).OnComplete([this] { Note("filled"); });
         co_await Wait(0.3);
         // 4. Stop the rocking, scale the holder to 0.85 over 0.2 s. Wait 4 s.
         Note("4 stop");
