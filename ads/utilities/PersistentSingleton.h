@@ -19,12 +19,12 @@ public:
             return *live;
         auto& world = engine::Engine::Get().world;
         if (T* found = FindActive(world)) {
-            _instance = found;
+            Register(found);
             return *found;
         }
         auto* obj = world.Create(T::kTypeName);
         T* made = obj->template Add<T>();
-        _instance = made;
+        Register(made);
         return *made;
     }
 
@@ -32,13 +32,12 @@ public:
     void Awake() final {
         T* self = static_cast<T*>(this);
         T* live = Live();
-        if (!live) {
-            _instance = self;
-            engine::Engine::Get().world.KeepAcrossLoads(&this->gameObject());
-        } else if (live != self) {
+        if (live && live != self) {
             engine::Engine::Get().world.Destroy(&this->gameObject());
             return;
         }
+        Register(self);
+        engine::Engine::Get().world.KeepAcrossLoads(&this->gameObject());
         SingletonAwake();
     }
 
@@ -58,10 +57,15 @@ protected:
     static inline engine::Handle<T> _instance;
 
 private:
+    static void Register(T* t) {
+        _instance = t;
+        registered_ = t;
+    }
     static T* Live() {
         T* t = _instance.Get();
-        return (t && !t->gameObject().IsDestroyed()) ? t : nullptr;
+        return (t && t == registered_ && !t->gameObject().IsDestroyed()) ? t : nullptr;
     }
+    static inline T* registered_ = nullptr;
     static T* FindActive(engine::World& world) {
         std::function<T*(engine::GameObject*)> walk = [&](engine::GameObject* o) -> T* {
             if (!o->ActiveInHierarchy() || o->IsDestroyed())

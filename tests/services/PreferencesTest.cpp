@@ -28,9 +28,8 @@ struct PrefsDir : ::testing::Test {
         // memory-backed when there is one: the kill test waits out every disk flush the writer is in
         std::error_code ec;
         fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::path(::testing::TempDir());
-        dir = base /
-              ("frosting-prefs-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = base / ("frosting-prefs-" + std::to_string(::getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -43,8 +42,9 @@ struct PrefsDir : ::testing::Test {
 
 // texts the game may use as keys, and some it hopefully never will
 const std::vector<std::string> kOddKeys = {
-    "CurrentCake", "Layer1_0_cream", "", "two words", "with \"quotes\"", "back\\slash", "line\nbreak",
-    "tab\tstop", "ümlaut ケーキ 🎂", std::string("nul\0inside", 10), "{\"not\": json}",
+    "CurrentCake",     "Layer1_0_cream", "",          "two words",       "with \"quotes\"",
+    "back\\slash",     "line\nbreak",    "tab\tstop", "ümlaut ケーキ 🎂", std::string("nul\0inside", 10),
+    "{\"not\": json}",
 };
 
 } // namespace
@@ -53,7 +53,8 @@ TEST_F(PrefsDir, SurvivesARestart) {
     {
         Engine e({}, std::make_unique<FilePreferences>(File()));
         int i = 0;
-        for (const auto& k : kOddKeys) e.prefs->SetInt(k, ++i * 11);
+        for (const auto& k : kOddKeys)
+            e.prefs->SetInt(k, ++i * 11);
         e.prefs->SetInt("negative", -2147483647 - 1);
         e.Frame(kFixedStep); // persisted at the end of the frame
         EXPECT_FALSE(e.prefs->Dirty());
@@ -66,7 +67,8 @@ TEST_F(PrefsDir, SurvivesARestart) {
     int i = 0;
     for (const auto& k : kOddKeys) {
         ++i;
-        if (k == "CurrentCake") continue;
+        if (k == "CurrentCake")
+            continue;
         EXPECT_EQ(reloaded.GetInt(k), i * 11) << k;
     }
     EXPECT_EQ(reloaded.GetInt("CurrentCake"), 5);
@@ -98,7 +100,9 @@ TEST_F(PrefsDir, DamagedFileLoadsEmptyWithOneErrorLine) {
         {"empty", ""},
         {"truncated in a value", "{\n\t\"CurrentCake\": 3,\n\t\"BakeCakeTotal\": 1"},
         {"truncated in a key", "{\"CurrentCake\": 3, \"Bake"},
-        {"binary", std::string("\x7f" "ELF\x02\x01\x00\xff\xfe\x00\x13", 12)},
+        {"binary", std::string("\x7f"
+                               "ELF\x02\x01\x00\xff\xfe\x00\x13",
+                               12)},
         {"invalid utf-8 key", "{\"\xc3\x28\": 1}"},
         {"not an object", "[1, 2, 3]"},
         {"null", "null"},
@@ -137,7 +141,8 @@ TEST_F(PrefsDir, UnwritableFolderLogsOnceAndRetries) {
     e.RunFor(0.1);
     EXPECT_TRUE(e.prefs->Dirty()); // still waiting to be saved
     int saveErrors = 0;
-    for (const auto& line : log.Lines()) saveErrors += line.rfind("Preferences could not be saved", 0) == 0;
+    for (const auto& line : log.Lines())
+        saveErrors += line.rfind("Preferences could not be saved", 0) == 0;
     EXPECT_EQ(saveErrors, 1); // not one a frame
 }
 
@@ -145,10 +150,11 @@ TEST_F(PrefsDir, KilledWhileWritingAlwaysLeavesOneWholeRound) {
     // a child saves round after round (every key set to the round number); we kill it at a random moment and the
     // file must always load, with every key from the same round, and rounds never go back
     const std::vector<std::string> keys = {"CurrentCake", "BakeCakeTotal", "with \"quotes\"", "ümlaut", "a b",
-                                           "line\nbreak", "Layer0", "Layer1", "Layer2", "Cream"};
+                                           "line\nbreak", "Layer0",        "Layer1",          "Layer2", "Cream"};
     {
         FilePreferences first(File());
-        for (const auto& k : keys) first.SetInt(k, 0);
+        for (const auto& k : keys)
+            first.SetInt(k, 0);
     }
     std::mt19937 rng(20261222);
     std::uniform_int_distribution<int> delayUs(0, 1500);
@@ -161,7 +167,8 @@ TEST_F(PrefsDir, KilledWhileWritingAlwaysLeavesOneWholeRound) {
             Log::SetSink([](LogLevel, double, std::string_view) {});
             FilePreferences p(File());
             for (int round = p.GetInt("CurrentCake") + 1; round < 1000000; ++round) {
-                for (const auto& k : keys) p.SetInt(k, round);
+                for (const auto& k : keys)
+                    p.SetInt(k, round);
                 p.PersistIfDirty();
             }
             ::_exit(0);
@@ -171,14 +178,16 @@ TEST_F(PrefsDir, KilledWhileWritingAlwaysLeavesOneWholeRound) {
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself";
-        if (fs::exists(File() + ".tmp")) ++killsMidWrite;
+        if (fs::exists(File() + ".tmp"))
+            ++killsMidWrite;
 
         LogCapture log;
         FilePreferences loaded(File());
         ASSERT_TRUE(log.Lines().empty()) << "kill " << kill << ": " << log.Lines()[0];
         ASSERT_EQ(loaded.Values().size(), keys.size()) << "kill " << kill;
         int round = loaded.GetInt(keys[0]);
-        for (const auto& k : keys) ASSERT_EQ(loaded.GetInt(k), round) << "kill " << kill << " key " << k;
+        for (const auto& k : keys)
+            ASSERT_EQ(loaded.GetInt(k), round) << "kill " << kill << " key " << k;
         ASSERT_GE(round, lastRound) << "kill " << kill;
         lastRound = round;
     }
