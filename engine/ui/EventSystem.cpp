@@ -27,17 +27,21 @@ bool IsHitTarget(const GameObject& obj) {
     return false;
 }
 
-// depth first in tree order, so later hits are drawn later (on top)
-void Collect(const GameObject& obj, Vec2 world, std::vector<GameObject*>& out) {
+// depth first in tree order, so later hits are drawn later (on top); `top` ends as the topmost, `all` (when
+// given) collects every hit bottom first
+void Collect(const GameObject& obj, Vec2 world, GameObject*& top, std::vector<GameObject*>* all) {
     if (!obj.ActiveInHierarchy())
         return;
-    if (IsHitTarget(obj) && ElementContains(obj, world))
-        out.push_back(const_cast<GameObject*>(&obj));
+    if (IsHitTarget(obj) && ElementContains(obj, world)) {
+        top = const_cast<GameObject*>(&obj);
+        if (all)
+            all->push_back(top);
+    }
     if (auto* r = obj.Get<RectSize>(); r && r->clipChildren && !r->Contains(world))
         return;
     for (int i = 0; i < obj.ChildCount(); ++i)
         if (GameObject* ch = obj.Child(i))
-            Collect(*ch, world, out);
+            Collect(*ch, world, top, all);
 }
 
 Vec2 ScreenToWorld(Vec2 screen) {
@@ -92,16 +96,22 @@ EventSystem* EventSystem::Ensure(Engine& engine) {
 
 void EventSystem::RaycastAll(Vec2 world, std::vector<GameObject*>& out) const {
     out.clear();
-    for (GameObject* root : gameObject().world().RootObjects())
-        if (root)
-            Collect(*root, world, out);
+    GameObject* top = nullptr;
+    World& w = gameObject().world();
+    for (SlotId id : w.Roots())
+        if (GameObject* root = w.Resolve(id))
+            Collect(*root, world, top, &out);
     std::reverse(out.begin(), out.end());
 }
 
 GameObject* EventSystem::RaycastTop(Vec2 world) const {
-    std::vector<GameObject*> hits;
-    RaycastAll(world, hits);
-    return hits.empty() ? nullptr : hits.front();
+    // asked every frame by draggables, so it walks the tree without allocating
+    GameObject* top = nullptr;
+    World& w = gameObject().world();
+    for (SlotId id : w.Roots())
+        if (GameObject* root = w.Resolve(id))
+            Collect(*root, world, top, nullptr);
+    return top;
 }
 
 bool EventSystem::IsPointerOverGameObject() const {

@@ -116,6 +116,9 @@ TEST_F(InterfaceTest, ButtonClicksAndSelection) {
     GameObject* lock = MakeButton("Lock", {0, 0}, {1, 1}, &childClicks, colour);
 
     // the child is later in tree order, so on top: it takes the press
+    std::vector<GameObject*> hits;
+    events->RaycastAll({0, 0}, hits);
+    EXPECT_EQ(hits, (std::vector<GameObject*>{lock, colour}));
     Tap({0, 0});
     EXPECT_EQ(childClicks, 1);
     EXPECT_EQ(parentClicks, 0);
