@@ -180,19 +180,32 @@ requires std::derived_from<C, Component> Tween Float(C* component, float* value,
 
 // --- sprites, images, scroll views ----------------------------------------------------------------------------
 // These take any component that spells the property as below, so the drawing and interface classes need not be
-// known here: a public `color` field (Color), `fillAmount` field (float), and for scroll views either
-// NormalizedPosition()/SetNormalizedPosition(Vec2) or a `normalizedPosition` field (Vec2, x horizontal, y vertical).
+// known here. Colour: a public `color` field. Fill: FillAmount()/SetFillAmount(float), else a `fillAmount` field.
+// Scroll: Horizontal/VerticalNormalizedPosition() with their setters, else NormalizedPosition()/
+// SetNormalizedPosition(Vec2), else a `normalizedPosition` field (Vec2, x horizontal, y vertical).
 
 template <class C>
 concept Tintable = std::derived_from<C, Component> && requires(C& c) {
     { c.color } -> std::convertible_to<Color>;
 };
 template <class C>
-concept Fillable = std::derived_from<C, Component> && requires(C& c) {
-    { c.fillAmount } -> std::convertible_to<float>;
+concept FillableByCall = std::derived_from<C, Component> && requires(C& c, float v) {
+    { c.FillAmount() } -> std::convertible_to<float>;
+    c.SetFillAmount(v);
 };
 template <class C>
-concept ScrollableByCall = std::derived_from<C, Component> && requires(C& c, Vec2 v) {
+concept Fillable = FillableByCall<C> ||(std::derived_from<C, Component>&& requires(C& c) {
+    { c.fillAmount } -> std::convertible_to<float>;
+});
+template <class C>
+concept ScrollableByAxis = std::derived_from<C, Component> && requires(C& c, float v) {
+    { c.HorizontalNormalizedPosition() } -> std::convertible_to<float>;
+    { c.VerticalNormalizedPosition() } -> std::convertible_to<float>;
+    c.SetHorizontalNormalizedPosition(v);
+    c.SetVerticalNormalizedPosition(v);
+};
+template <class C>
+concept ScrollableByVector = std::derived_from<C, Component> && requires(C& c, Vec2 v) {
     { c.NormalizedPosition() } -> std::convertible_to<Vec2>;
     c.SetNormalizedPosition(v);
 };
@@ -200,6 +213,45 @@ template <class C>
 concept ScrollableByField = std::derived_from<C, Component> && requires(C& c) {
     { c.normalizedPosition } -> std::convertible_to<Vec2>;
 };
+template <class C>
+concept Scrollable = ScrollableByAxis<C> || ScrollableByVector<C> || ScrollableByField<C>;
+
+namespace detail {
+template <class C> float FillGet(C& c) {
+    if constexpr (FillableByCall<C>)
+        return c.FillAmount();
+    else
+        return c.fillAmount;
+}
+template <class C> void FillSet(C& c, float v) {
+    if constexpr (FillableByCall<C>)
+        c.SetFillAmount(v);
+    else
+        c.fillAmount = v;
+}
+template <class C> float ScrollGet(C& c, int axis) {
+    if constexpr (ScrollableByAxis<C>)
+        return axis == 0 ? c.HorizontalNormalizedPosition() : c.VerticalNormalizedPosition();
+    else if constexpr (ScrollableByVector<C>)
+        return axis == 0 ? c.NormalizedPosition().x : c.NormalizedPosition().y;
+    else
+        return axis == 0 ? c.normalizedPosition.x : c.normalizedPosition.y;
+}
+template <class C> void ScrollSet(C& c, int axis, float v) {
+    if constexpr (ScrollableByAxis<C>) {
+        if (axis == 0)
+            c.SetHorizontalNormalizedPosition(v);
+        else
+            c.SetVerticalNormalizedPosition(v);
+    } else if constexpr (ScrollableByVector<C>) {
+        Vec2 p = c.NormalizedPosition();
+        (axis == 0 ? p.x : p.y) = v;
+        c.SetNormalizedPosition(p);
+    } else {
+        (axis == 0 ? c.normalizedPosition.x : c.normalizedPosition.y) = v;
+    }
+}
+} // namespace detail
 
 /// Sprite or image colour to `to` (all four channels).
 template <Tintable C> Tween ColorTo(C* c, Color to, float d) {
@@ -214,49 +266,26 @@ template <Tintable C> Tween Fade(C* c, float alpha, float d) {
 /// Interface image fill amount to `amount` (0 to 1).
 template <Fillable C> Tween Fill(C* c, float amount, float d) {
     return Value<float>(
-        c, [](C& s) { return float(s.fillAmount); }, [](C& s, float v) { s.fillAmount = v; }, amount, d);
+        c, [](C& s) { return detail::FillGet(s); }, [](C& s, float v) { detail::FillSet(s, v); }, amount, d);
 }
-
-namespace detail {
-template <class C> Vec2 ScrollGet(C& s) {
-    if constexpr (ScrollableByCall<C>)
-        return s.NormalizedPosition();
-    else
-        return s.normalizedPosition;
-}
-template <class C> void ScrollSet(C& s, Vec2 v) {
-    if constexpr (ScrollableByCall<C>)
-        s.SetNormalizedPosition(v);
-    else
-        s.normalizedPosition = v;
-}
-} // namespace detail
-
-template <class C>
-concept Scrollable = ScrollableByCall<C> || ScrollableByField<C>;
-
-/// Scroll view normalized position (0 at the first item, 1 at the last) to `to`, both directions.
+/// Scroll view normalized position (0 at the first item, 1 at the last) to `to`: x horizontal, y vertical.
 template <Scrollable C> Tween Scroll(C* c, Vec2 to, float d) {
     return Value<Vec2>(
-        c, [](C& s) { return detail::ScrollGet(s); }, [](C& s, Vec2 v) { detail::ScrollSet(s, v); }, to, d);
+        c,
+        [](C& s) {
+            return Vec2{detail::ScrollGet(s, 0), detail::ScrollGet(s, 1)};
+        },
+        [](C& s, Vec2 v) { detail::ScrollSet(s, 0, v.x), detail::ScrollSet(s, 1, v.y); }, to, d);
 }
 /// Horizontal normalized scroll position only.
 template <Scrollable C> Tween ScrollHorizontal(C* c, float to, float d) {
     return Value<float>(
-        c, [](C& s) { return detail::ScrollGet(s).x; },
-        [](C& s, float v) {
-            detail::ScrollSet(s, Vec2{v, detail::ScrollGet(s).y});
-        },
-        to, d);
+        c, [](C& s) { return detail::ScrollGet(s, 0); }, [](C& s, float v) { detail::ScrollSet(s, 0, v); }, to, d);
 }
 /// Vertical normalized scroll position only.
 template <Scrollable C> Tween ScrollVertical(C* c, float to, float d) {
     return Value<float>(
-        c, [](C& s) { return detail::ScrollGet(s).y; },
-        [](C& s, float v) {
-            detail::ScrollSet(s, Vec2{detail::ScrollGet(s).x, v});
-        },
-        to, d);
+        c, [](C& s) { return detail::ScrollGet(s, 1); }, [](C& s, float v) { detail::ScrollSet(s, 1, v); }, to, d);
 }
 
 // --- groups ---------------------------------------------------------------------------------------------------
