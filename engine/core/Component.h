@@ -27,18 +27,24 @@ class Routine;
 ///   then OnDestroy for the whole subtree top-down while every object in it can still be reached, then the
 ///   slots are freed. OnDestroy runs only for components that awoke. A scene being left is destroyed like this
 ///   before the next scene is built.
-/// - Routines started by the component are destroyed with it and never resume after Destroy was called.
+/// - Routines started by the component are destroyed with it and never resume after Destroy was called; they
+///   keep running while it is disabled or its object inactive.
 class Component {
 public:
     virtual ~Component() = default;
 
+    /// The object it is attached to.
     GameObject& gameObject() const { return *owner_; }
+    /// The running engine.
     Engine& engine() const;
+    /// Slot id (what handles keep).
     SlotId Id() const { return id_; }
     /// Destroy was called on it or its object (it goes at the end of the frame).
     bool IsDestroyed() const { return destroying_; }
 
+    /// Its enabled flag.
     bool enabled() const { return enabled_; }
+    /// Enables or disables it (OnEnable/OnDisable at once when its object is active).
     void SetEnabled(bool on);
     /// Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
@@ -51,11 +57,17 @@ public:
     /// The registered type name (for scene files and the checker).
     virtual const char* TypeName() const = 0;
 
+    /// Once, when it first lives on an active object.
     virtual void Awake() {}
+    /// Each time it becomes enabled and active.
     virtual void OnEnable() {}
+    /// Once, at the start of the frame after it was first enabled.
     virtual void Start() {}
+    /// Every frame while enabled and active.
     virtual void Update() {}
+    /// Each time it stops being enabled and active.
     virtual void OnDisable() {}
+    /// Once, when it goes (only if it awoke).
     virtual void OnDestroy() {}
 
 protected:

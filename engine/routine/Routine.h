@@ -90,14 +90,17 @@ public:
     /// Runs the routine to its first wait now; it belongs to owner (object or component slot).
     /// Returns an id for Stop (0 when it already finished).
     uint64_t Start(Routine routine, SlotId ownerObject, SlotId ownerComponent = {});
+    /// Destroys one routine (deferred to the end of the pass when called while routines resume).
     void Stop(uint64_t id);
     /// Destroys every routine owned by this object (when it is freed).
     void StopOwnedBy(SlotId ownerObject);
     /// Destroys every routine started by this component (when it is freed).
     void StopOwnedByComponent(SlotId ownerComponent);
+    /// Destroys every routine.
     void StopAll();
     /// Resumes every routine whose wait is over. gameTime/realTime/frame are this frame's.
     void Resume(double gameTime, double realTime, uint64_t frame);
+    /// Routines still running.
     size_t Count() const { return entries_.size(); }
 
     /// Clock read by the awaiters when a routine suspends (the engine's time).
@@ -106,9 +109,13 @@ public:
         realTime_ = realTime;
         frame_ = frame;
     }
+    /// The scheduler waits register with (the engine's).
     static RoutineScheduler* Current();
+    /// Sets the scheduler waits register with.
     static void SetCurrent(RoutineScheduler* s);
+    /// Game or real time now, for a wait of that kind.
     double Now(WaitKind k) const;
+    /// Frames begun so far.
     uint64_t Frame() const { return frame_ ? *frame_ : 0; }
 
 private:
