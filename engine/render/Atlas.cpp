@@ -3,8 +3,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/render/Screenshot.h"
 
 namespace engine {
 
@@ -40,28 +42,72 @@ GLuint Atlas::PageTexture(int page) const {
 }
 
 bool Atlas::Load(const std::string& dir) {
+    return Upload(ReadFiles(dir));
+}
+
+AtlasFiles Atlas::ReadFiles(const std::string& dir) {
+    AtlasFiles files;
+    files.dir = dir;
     std::ifstream in(dir + "/atlas.json", std::ios::binary);
-    if (!in) {
-        Log::Warning("No packed textures in " + dir + " (atlas.json missing); sprites draw blank");
-        return false;
-    }
+    if (!in)
+        return files;
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("pages") || !doc["pages"].is_array()) {
-        Log::Error("atlas.json in " + dir + " is not a texture manifest");
+    files.manifest = text.str();
+    nlohmann::json doc = nlohmann::json::parse(files.manifest, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("pages") || !doc["pages"].is_array())
+        return files;
+    std::vector<std::string> names;
+    for (const auto& p : doc["pages"]) {
+        // A file name only: the manifest never reaches outside its folder.
+        bool plain = p.is_string() && !p.get<std::string>().empty() &&
+                     p.get<std::string>().find_first_of("/\\") == std::string::npos && p.get<std::string>() != "..";
+        names.push_back(plain ? p.get<std::string>() : std::string());
+    }
+    files.pages.resize(names.size());
+    auto decode = [&](size_t i) {
+        if (names[i].empty())
+            return;
+        DecodedPage& page = files.pages[i];
+        if (!ReadPng(dir + "/" + names[i], page.width, page.height, page.rgba))
+            page = {};
+    };
+#ifdef __EMSCRIPTEN__
+    for (size_t i = 0; i < names.size(); ++i)
+        decode(i);
+#else
+    // Inflating a full page takes tens of milliseconds; pages decode side by side to keep start-up short.
+    std::vector<std::thread> workers;
+    for (size_t i = 1; i < names.size(); ++i)
+        workers.emplace_back(decode, i);
+    if (!names.empty())
+        decode(0);
+    for (auto& w : workers)
+        w.join();
+#endif
+    return files;
+}
+
+bool Atlas::Upload(AtlasFiles files) {
+    if (files.manifest.empty()) {
+        Log::Warning("No packed textures in " + files.dir + " (atlas.json missing); sprites draw blank");
         return false;
     }
-    for (const auto& p : doc["pages"]) {
+    nlohmann::json doc = nlohmann::json::parse(files.manifest, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("pages") || !doc["pages"].is_array()) {
+        Log::Error("atlas.json in " + files.dir + " is not a texture manifest");
+        return false;
+    }
+    for (size_t i = 0; i < files.pages.size(); ++i) {
+        DecodedPage& p = files.pages[i];
         Texture t;
-        // A file name only: the manifest never reaches outside its folder.
-        if (p.is_string() && p.get<std::string>().find('/') == std::string::npos)
-            t.LoadPng(dir + "/" + p.get<std::string>());
+        if (p.rgba.empty())
+            Log::Error("Cannot read page " + std::to_string(i) + " of the packed textures");
         else
-            Log::Error("atlas.json names a bad page");
+            t.Create(p.width, p.height, TextureFormat::Rgba, p.rgba.data());
         AddPage(std::move(t));
     }
-    return Parse(text.str());
+    return Parse(files.manifest);
 }
 
 bool Atlas::Parse(std::string_view json) {

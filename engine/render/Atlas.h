@@ -30,12 +30,29 @@ struct AtlasSprite {
     Vec2 WorldSize() const { return {float(w) / kPixelsPerUnit, float(h) / kPixelsPerUnit}; }
 };
 
+/// One page read from disk, not yet on the GPU.
+struct DecodedPage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+/// The manifest and its pages as read from disk: what a worker thread hands back to the GL thread.
+struct AtlasFiles {
+    std::string dir;
+    std::string manifest; ///< empty when missing
+    std::vector<DecodedPage> pages;
+};
+
 /// The packed textures and the sprites on them.
 class Atlas {
 public:
     /// Reads <dir>/atlas.json and its pages. A missing manifest leaves the atlas empty (logged); bad entries
     /// are skipped with a log line; the rest still loads.
     bool Load(const std::string& dir);
+    /// The disk half of Load: reads the manifest and decodes the pages (each on its own thread); needs no GL.
+    static AtlasFiles ReadFiles(const std::string& dir);
+    /// The GL half of Load: uploads the pages and takes the sprite table.
+    bool Upload(AtlasFiles files);
     /// Parses a manifest whose pages are already uploaded (tests, tools); entries on missing pages are skipped.
     bool Parse(std::string_view json);
     /// Adds an uploaded page; returns its index.

@@ -43,17 +43,17 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
 }
 } // namespace
 
-bool Font::LoadFirst(const std::vector<std::string>& paths) {
+bool Font::RasteriseFirst(const std::vector<std::string>& paths) {
     for (const auto& p : paths) {
         std::ifstream probe(p, std::ios::binary);
-        if (probe && Load(p))
+        if (probe && Rasterise(p))
             return true;
     }
     Log::Error("No usable font; text draws blank");
     return false;
 }
 
-bool Font::Load(const std::string& path) {
+bool Font::Rasterise(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
@@ -120,7 +120,17 @@ bool Font::Load(const std::string& path) {
         la[2 * k] = 255;
         la[2 * k + 1] = alpha[k];
     }
-    return texture_.Create(kPageSide, kPageSide, TextureFormat::LuminanceAlpha, la.data());
+    bitmap_ = std::move(la);
+    return true;
+}
+
+bool Font::Upload() {
+    if (bitmap_.empty())
+        return false;
+    bool ok = texture_.Create(kPageSide, kPageSide, TextureFormat::LuminanceAlpha, bitmap_.data());
+    bitmap_.clear();
+    bitmap_.shrink_to_fit();
+    return ok;
 }
 
 const Font::Glyph* Font::Find(uint32_t cp) const {
@@ -135,11 +145,8 @@ void Font::Layout(std::string_view text, float maxWidth, TextAlign align, std::v
     size = {0, 0};
     if (glyphs_.empty())
         return;
-    struct Line {
-        size_t first, last; ///< glyph range in out
-        float width;
-    };
-    std::vector<Line> lines;
+    std::vector<Line>& lines = lines_;
+    lines.clear();
     float penX = 0;
     size_t lineStart = 0;
     size_t i = 0;

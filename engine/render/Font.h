@@ -23,9 +23,14 @@ struct PlacedGlyph {
 class Font {
 public:
     /// Loads and packs the printable ASCII and Latin-1 letters; false (logged) when the file cannot be used.
-    bool Load(const std::string& path);
+    bool Load(const std::string& path) { return Rasterise(path) && Upload(); }
     /// Tries each path in turn.
-    bool LoadFirst(const std::vector<std::string>& paths);
+    bool LoadFirst(const std::vector<std::string>& paths) { return RasteriseFirst(paths) && Upload(); }
+    /// The CPU half of Load: reads the file and packs the glyphs into a bitmap (no GL; fine on a worker thread).
+    bool Rasterise(const std::string& path);
+    bool RasteriseFirst(const std::vector<std::string>& paths);
+    /// The GL half of Load: uploads the packed bitmap.
+    bool Upload();
     bool Loaded() const { return texture_.Valid(); }
     GLuint TextureName() const { return texture_.Name(); }
 
@@ -49,7 +54,13 @@ private:
     const Glyph* Find(uint32_t codepoint) const;
 
     Texture texture_;
-    std::vector<Glyph> glyphs_; ///< code points 0..255
+    struct Line {
+        size_t first, last; ///< glyph range in the output
+        float width;
+    };
+    mutable std::vector<Line> lines_; ///< reused by Layout so a frame's text allocates nothing
+    std::vector<uint8_t> bitmap_;     ///< packed glyphs (luminance, alpha) until uploaded
+    std::vector<Glyph> glyphs_;       ///< code points 0..255
     float lineHeight_ = 1.2f;
     float ascent_ = 0.8f;
 };

@@ -69,7 +69,10 @@ Vec2 WindowToScreen(const Viewport& vp, int windowHeight, Vec2 p, int sw, int sh
 }
 
 Renderer::Renderer() = default;
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    if (loader_.joinable())
+        loader_.join();
+}
 
 bool Renderer::InitBare() {
     if (!batch_.Init())
@@ -78,11 +81,31 @@ bool Renderer::InitBare() {
     return true;
 }
 
+void Renderer::BeginLoad(const std::string& assetsDir) {
+    if (!loadingDir_.empty())
+        return;
+    loadingDir_ = assetsDir;
+    auto work = [this, assetsDir] {
+        atlasFiles_ = Atlas::ReadFiles(assetsDir);
+        font_.RasteriseFirst({assetsDir + "/fonts/ui.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"});
+    };
+#ifdef __EMSCRIPTEN__
+    work();
+#else
+    loader_ = std::thread(work);
+#endif
+}
+
 bool Renderer::Init(const std::string& assetsDir) {
-    if (!InitBare())
+    BeginLoad(assetsDir);
+    bool ok = InitBare(); // shaders compile while the files are read
+    if (loader_.joinable())
+        loader_.join();
+    if (!ok)
         return false;
-    atlas_.Load(assetsDir);
-    font_.LoadFirst({assetsDir + "/fonts/ui.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"});
+    atlas_.Upload(std::move(atlasFiles_));
+    atlasFiles_ = {};
+    font_.Upload();
     return true;
 }
 
@@ -121,8 +144,9 @@ void Renderer::DrawFrame(Engine& engine, int dw, int dh) {
     items_.clear();
     clips_.clear();
     seq_ = 0;
-    for (GameObject* root : engine.world.RootObjects())
-        if (root)
+    // Roots by id: RootObjects() would build a vector every frame.
+    for (SlotId id : engine.world.Roots())
+        if (GameObject* root = engine.world.Resolve(id))
             Collect(*root, -1);
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer)

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
     /// Builds the shaders, loads the packed textures of `assetsDir` and the interface font (its fonts/ui.ttf,
     /// else the system's copy). False only when GL itself fails; missing assets are logged and draw blank.
     bool Init(const std::string& assetsDir);
+    /// Starts reading the packed textures and the font on a worker thread, before any GL exists; Init then
+    /// only uploads them. Optional: Init starts it when it was not.
+    void BeginLoad(const std::string& assetsDir);
     /// Builds the shaders only (tests add atlas pages by hand).
     bool InitBare();
 
@@ -115,6 +119,9 @@ private:
     std::vector<PlacedGlyph> glyphs_;
     std::unordered_map<uint64_t, MaskTexture> masks_;
     std::vector<uint8_t> maskRows_;
+    std::thread loader_;
+    AtlasFiles atlasFiles_;
+    std::string loadingDir_;
     uint32_t frame_ = 0;
     uint32_t seq_ = 0;
     bool ready_ = false;

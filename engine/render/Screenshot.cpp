@@ -37,6 +37,8 @@ std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) {
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    // Screenshots are for tests and QA: quick to write beats a few kilobytes smaller.
+    stbi_write_png_compression_level = 2;
     if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * height * 4 ||
         !stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
         Log::Error("Cannot write the screenshot " + path);

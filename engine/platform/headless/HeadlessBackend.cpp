@@ -25,13 +25,14 @@ public:
         return false;
 #else
         if (!surface_) {
+            renderer_ = std::make_unique<Renderer>();
+            renderer_->BeginLoad(AssetsDir()); // the disk work overlaps making the context
             std::string error;
             surface_ = GlSurface::CreateOffscreen(engine.ScreenWidth(), engine.ScreenHeight(), error);
             if (!surface_) {
                 Log::Error("Cannot render offscreen: " + error);
                 return false;
             }
-            renderer_ = std::make_unique<Renderer>();
             if (!renderer_->Init(AssetsDir()))
                 return false;
         }

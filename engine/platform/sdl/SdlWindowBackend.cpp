@@ -30,6 +30,7 @@ std::string KeyName(SDL_Keycode key) {
 class SdlWindowBackend final : public Backend {
 public:
     int Run(Engine& engine, const AppOptions& options) override {
+        renderer_.BeginLoad(AssetsDir()); // the disk work overlaps opening the window
         std::string error;
         surface_ = GlSurface::CreateWindow("Frosting", options.width, options.height, error);
         if (!surface_) {

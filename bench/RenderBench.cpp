@@ -1,0 +1,157 @@
+// Renderer figures: 2,000 sprites from one packed texture (draw calls, submission time, allocations), the GPU
+// side of a scratch dab at two mask sizes, and the time from process start to the first frame offscreen.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "bench/AllocCounter.h"
+#include "engine/Engine.h"
+#include "engine/core/Paths.h"
+#include "engine/platform/sdl/GlSurface.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScratchSurface.h"
+#include "engine/render/SpriteRenderer.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace engine;
+
+constexpr int kWidth = 540, kHeight = 960;
+
+// One offscreen context for the whole run.
+GlSurface* Surface() {
+    static std::string error;
+    static std::unique_ptr<GlSurface> s = GlSurface::CreateOffscreen(kWidth, kHeight, error);
+    if (s)
+        s->MakeCurrent();
+    return s.get();
+}
+
+// Sprite names on page 0 of the built atlas; empty when there is none.
+std::vector<std::string> PageZeroSprites() {
+    std::vector<std::string> names;
+    std::ifstream in(AssetsDir() + "/atlas.json");
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.contains("sprites"))
+        return names;
+    for (const auto& [name, e] : doc["sprites"].items())
+        if (e.value("page", -1) == 0)
+            names.push_back(name);
+    return names;
+}
+
+void AddCamera(Engine& e) {
+    GameObject* cam = e.world.Create("Main Camera");
+    cam->SetLocalPosition({0, 0, -10});
+    cam->Add<Camera>()->orthographicSize = 9.6f;
+}
+
+void BM_Draw2000Sprites(benchmark::State& state) {
+    if (!Surface())
+        return state.SkipWithError("no GL context");
+    Renderer r;
+    r.Init(AssetsDir());
+    std::vector<std::string> names = PageZeroSprites();
+    if (names.empty())
+        return state.SkipWithError("no packed textures built");
+    Engine e;
+    e.SetScreenSize(kWidth, kHeight);
+    AddCamera(e);
+    for (int i = 0; i < 2000; ++i) {
+        GameObject* o = e.world.Create("S" + std::to_string(i));
+        o->SetLocalPosition({e.random.Range(-5.4f, 5.4f), e.random.Range(-9.6f, 9.6f), 0});
+        o->SetLocalEuler({0, 0, e.random.Range(0.0f, 360.0f)});
+        auto* sr = o->Add<SpriteRenderer>();
+        sr->sprite.name = names[size_t(i) % names.size()];
+        sr->size = {0.8f, 0.8f};
+        sr->sortingOrder = i % 7;
+        sr->color = {1, 1, 1, 0.9f};
+        sr->flipX = i % 2;
+    }
+    r.DrawFrame(e, kWidth, kHeight); // warm: vectors reach their size
+    glFinish();
+    uint64_t allocs = 0;
+    for (auto _ : state) {
+        uint64_t before = bench::AllocationCount();
+        r.DrawFrame(e, kWidth, kHeight);
+        allocs += bench::AllocationCount() - before;
+        state.PauseTiming();
+        glFinish(); // the GPU's own work is not submission
+        state.ResumeTiming();
+    }
+    state.counters["drawCalls"] = r.LastStats().drawCalls;
+    state.counters["quads"] = r.LastStats().quads;
+    state.counters["allocsPerFrame"] = double(allocs) / double(state.iterations());
+}
+BENCHMARK(BM_Draw2000Sprites)->Unit(benchmark::kMillisecond);
+
+// One dab on a card, then the frame that sends it to the GPU: only the dirty rectangle goes up.
+void BM_ScratchDabUpload(benchmark::State& state) {
+    if (!Surface())
+        return state.SkipWithError("no GL context");
+    Renderer r;
+    r.Init(AssetsDir());
+    std::vector<std::string> names = PageZeroSprites();
+    Engine e;
+    e.SetScreenSize(kWidth, kHeight);
+    AddCamera(e);
+    GameObject* o = e.world.Create("Card");
+    auto* sr = o->Add<SpriteRenderer>();
+    sr->sprite.name = names.empty() ? "" : names[0];
+    sr->size = {5, 5};
+    auto* card = o->Add<ScratchCard>();
+    card->maskWidth = card->maskHeight = int(state.range(0));
+    card->ResetMask();
+    r.DrawFrame(e, kWidth, kHeight);
+    glFinish();
+    int side = int(state.range(0));
+    float x = 20;
+    for (auto _ : state) {
+        card->Mask().Dab(x, float(side) * 0.5f, 12, 12, (int(x) / 7) % 2 == 0);
+        benchmark::DoNotOptimize(card->Progress());
+        r.DrawFrame(e, kWidth, kHeight);
+        state.PauseTiming();
+        glFinish();
+        x += 7;
+        if (x > float(side) - 20)
+            x = 20;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ScratchDabUpload)->Arg(256)->Arg(2048)->Unit(benchmark::kMicrosecond);
+
+// Wall time of `frosting --headless --seconds 0 --screenshot FILE`: start, boot, offscreen context, assets,
+// first frame, PNG written, exit. An upper bound of "start to first frame".
+void BM_StartToFirstFrameOffscreen(benchmark::State& state) {
+    std::string exe = std::string(FROSTING_DATA_DIR) + "/../frosting";
+    std::string shot = "/tmp/frosting_bench_first_frame.png";
+    std::vector<std::string> args = {exe, "--headless", "--seconds", "0", "--screenshot", shot};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+            return state.SkipWithError("cannot start the game binary");
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return state.SkipWithError("the game failed");
+    }
+    std::remove(shot.c_str());
+}
+BENCHMARK(BM_StartToFirstFrameOffscreen)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+} // namespace
