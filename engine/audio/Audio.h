@@ -22,7 +22,9 @@ enum class AudioOutput { Silent, OpenAl };
 /// the same playing states as an audible one.
 class Audio : public SoundBackend {
 public:
+    /// Nothing opens until the first sound or Open.
     Audio();
+    /// Stops every voice and closes the output.
     ~Audio() override;
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
@@ -60,11 +62,15 @@ public:
     /// True while the voice is held by a pause.
     bool IsPaused(uint32_t voice) const;
 
-    // SoundBackend
+    /// Starts a clip by sound name; returns the voice id, 0 when the clip is missing.
     uint32_t Play(const std::string& clip, bool loop, float volume) override;
+    /// Stops a voice now (an unknown id is ignored).
     void Stop(uint32_t voice) override;
+    /// Holds or resumes a voice where it is.
     void SetPaused(uint32_t voice, bool paused) override;
+    /// Changes a voice's volume, 0 to 1.
     void SetVolume(uint32_t voice, float volume) override;
+    /// True while the voice is sounding or held by a pause.
     bool IsPlaying(uint32_t voice) const override;
 
 private:

@@ -7,9 +7,9 @@ namespace engine {
 
 /// Decoded sound samples: 16-bit, interleaved when there is more than one channel.
 struct PcmData {
-    int sampleRate = 22050;
-    int channels = 1;
-    std::vector<int16_t> samples;
+    int sampleRate = 22050;       ///< samples a second per channel
+    int channels = 1;             ///< 1 mono, 2 stereo
+    std::vector<int16_t> samples; ///< interleaved by channel
     /// Length in seconds.
     double Duration() const {
         return channels > 0 && sampleRate > 0 ? double(samples.size()) / channels / sampleRate : 0.0;
