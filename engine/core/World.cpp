@@ -196,7 +196,10 @@ void World::EndBuild() {
 }
 
 GameObject* World::CloneInto(const GameObject& templ, GameObject* parent) {
+    // taken first, and skipping what this clone made: a template cloned into its own subtree is copied as it was
+    std::vector<SlotId> children = templ.children_;
     GameObject* copy = Create(templ.name_, parent);
+    cloneMade_.push_back(copy->id_);
     copy->localPosition_ = templ.localPosition_;
     copy->localEuler_ = templ.localEuler_;
     copy->localScale_ = templ.localScale_;
@@ -208,14 +211,18 @@ GameObject* World::CloneInto(const GameObject& templ, GameObject* parent) {
         copy->components_.push_back(std::move(cc));
         RegisterComponent(copy, raw);
     }
-    for (auto id : templ.children_)
-        if (GameObject* ch = Resolve(id); ch && !ch->destroying_) CloneInto(*ch, copy);
+    for (auto id : children)
+        if (GameObject* ch = Resolve(id);
+            ch && !ch->destroying_ && std::find(cloneMade_.begin(), cloneMade_.end(), id) == cloneMade_.end())
+            CloneInto(*ch, copy);
     return copy;
 }
 
 GameObject* World::Clone(const GameObject& templ, GameObject* parent) {
     BeginBuild();
+    cloneMade_.clear();
     GameObject* copy = CloneInto(templ, parent);
+    cloneMade_.clear();
     EndBuild();
     return copy;
 }

@@ -105,6 +105,7 @@ private:
     std::vector<SlotId> pendingObjects_;
     std::vector<SlotId> pendingComponents_;
     std::vector<SlotId> built_;
+    std::vector<SlotId> cloneMade_; ///< objects made by the Clone running now
     int building_ = 0;
     int currentSceneId_ = 0;
     size_t liveObjects_ = 0;

@@ -201,6 +201,14 @@ TEST(ObjectTree, CloneCopiesTreeComponentsAndFlags) {
     // the copy is independent of its template
     m->value = 1;
     EXPECT_EQ(templ->Get<Marker>()->value, 7);
+
+    // cloned under itself: one copy of what was there before
+    GameObject* inside = e.world.Clone(*templ, templ);
+    EXPECT_EQ(templ->ChildCount(), 3);
+    EXPECT_EQ(inside->ChildCount(), 2);
+    size_t before = e.world.ObjectCount();
+    e.world.Clone(*templ, templ->Child(0)); // into a descendant: 1 + 3 children + 2 grandchildren
+    EXPECT_EQ(e.world.ObjectCount(), before + 6);
 }
 
 TEST(ObjectTree, CloneOfInactiveTemplateHasInactiveChildren) {
