@@ -16,6 +16,7 @@ public:
     virtual void Stop(uint32_t voice) = 0;
     /// Holds or resumes a voice where it is.
     virtual void SetPaused(uint32_t voice, bool paused) = 0;
+    /// Changes a voice's volume, 0 to 1.
     virtual void SetVolume(uint32_t voice, float volume) = 0;
     /// True while the voice is sounding or held by a pause.
     virtual bool IsPlaying(uint32_t voice) const = 0;

@@ -17,15 +17,16 @@ class SoundSource : public ComponentT<SoundSource> {
 public:
     static constexpr const char* kTypeName = "SoundSource";
 
-    SoundRef clip;
-    bool loop = false;
-    bool playOnAwake = false;
-    float volume = 1.0f;
+    SoundRef clip;            ///< the sound it plays
+    bool loop = false;        ///< starts again at the end until stopped
+    bool playOnAwake = false; ///< plays when the object first becomes active
+    float volume = 1.0f;      ///< 0 to 1
     /// Keeps sounding while the listener is paused (the music uses it).
     bool ignoreListenerPause = false;
 
     /// Starts the clip from the beginning (restarts it when already playing).
     void Play();
+    /// Stops the clip now.
     void Stop();
     /// True from Play until the clip ends or Stop; a source held by the listener pause still counts.
     bool IsPlaying() const;
@@ -41,6 +42,7 @@ public:
     void OnDestroy() override { Stop(); }
 
     SoundSource() = default;
+    /// A copy takes the settings, not the playing voice.
     SoundSource(const SoundSource& o);
 
 private:

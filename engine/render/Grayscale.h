@@ -6,9 +6,11 @@
 
 namespace engine {
 
-/// Shader names the renderer knows.
+/// Default look of sprites.
 inline constexpr const char* kDefaultSpriteShader = "Sprites/Default";
+/// Default look of interface images.
 inline constexpr const char* kDefaultInterfaceShader = "UI/Default";
+/// Draws in shades of grey.
 inline constexpr const char* kGrayscaleShader = "Custom/UI/Grayscale";
 
 /// How a sprite or interface image is drawn: which shader. Shared by every renderer it is applied to.

@@ -11,11 +11,11 @@ namespace engine {
 
 /// One live particle, in world space.
 struct Particle {
-    Vec2 position{};
-    Vec2 velocity{};
+    Vec2 position{};    ///< world units
+    Vec2 velocity{};    ///< world units per second
     float age = 0;      ///< seconds lived
     float lifetime = 1; ///< seconds it lives in all
-    Color startColor{};
+    Color startColor{}; ///< colour given at birth
     /// 0 when born, 1 when it dies.
     float Life01() const { return lifetime > 0 ? age / lifetime : 1.0f; }
 };
@@ -27,8 +27,8 @@ class ParticleEffect : public ComponentT<ParticleEffect> {
 public:
     static constexpr const char* kTypeName = "ParticleEffect";
 
-    SpriteRef sprite;
-    bool playOnAwake = false;
+    SpriteRef sprite;         ///< picture of one particle; empty draws plain squares
+    bool playOnAwake = false; ///< plays when the object first becomes active
     /// Keeps emitting at `rate` until stopped instead of for `duration`.
     bool loop = false;
     /// Seconds of emission at `rate` after play.
@@ -39,18 +39,18 @@ public:
     float rate = 0.0f;
     /// Seconds each particle lives, picked between the two.
     float lifetimeMin = 1.0f;
-    float lifetimeMax = 1.0f;
+    float lifetimeMax = 1.0f; ///< see lifetimeMin
     /// Start speed in world units per second, picked between the two.
     float speedMin = 2.0f;
-    float speedMax = 3.0f;
+    float speedMax = 3.0f; ///< see speedMin
     /// Direction of travel in degrees (90 is up) and the spread around it (360 is every way).
     float direction = 90.0f;
-    float spread = 360.0f;
+    float spread = 360.0f; ///< degrees around `direction`
     /// Acceleration in world units per second squared (negative y falls).
     Vec2 gravity{0, -4.0f};
     /// Size in world units at birth and at death.
     float startSize = 0.3f;
-    float endSize = 0.1f;
+    float endSize = 0.1f; ///< see startSize
     /// Colour given at birth; the game sets it to tint the effect.
     Color startColor{};
     /// Multiplies the start colour at death; in between it is blended (the default fades out).
@@ -64,6 +64,7 @@ public:
     void Stop(bool clear = false);
     /// True while emitting or while any particle lives.
     bool IsPlaying() const { return emitting_ || !particles_.empty(); }
+    /// Still giving birth (by the rate or the loop).
     bool IsEmitting() const { return emitting_; }
 
     /// Advances the simulation by dt seconds (Update does this with the frame's game time).
@@ -72,6 +73,7 @@ public:
     const std::vector<Particle>& Particles() const { return particles_; }
     /// Size and colour of a live particle now.
     float SizeOf(const Particle& p) const;
+    /// Colour of a live particle now: start colour times the blended tint.
     Color ColorOf(const Particle& p) const;
 
     void Awake() override;

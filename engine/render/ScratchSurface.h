@@ -13,12 +13,16 @@ namespace engine {
 
 /// A rectangle of texels [x0, x1) x [y0, y1); empty when it holds no texel.
 struct TexelRect {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; ///< x1 and y1 are one past the last texel
+    /// Holds no texel.
     bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    /// Columns held.
     int Width() const { return Empty() ? 0 : x1 - x0; }
+    /// Rows held.
     int Height() const { return Empty() ? 0 : y1 - y0; }
     /// Grows to hold r as well.
     void Merge(const TexelRect& r);
+    /// Same corners.
     bool operator==(const TexelRect&) const = default;
 };
 
@@ -29,10 +33,13 @@ class ScratchMask {
 public:
     /// Reallocates at w x h texels, all covered or all bare; the whole mask becomes dirty.
     void Resize(int w, int h, bool covered);
+    /// Columns of texels.
     int Width() const { return width_; }
+    /// Rows of texels.
     int Height() const { return height_; }
     /// The texels, row by row from the bottom.
     const std::vector<uint8_t>& Bytes() const { return texels_; }
+    /// One texel: 255 covered, 0 bare.
     uint8_t At(int x, int y) const { return texels_[size_t(y) * size_t(width_) + size_t(x)]; }
 
     /// Covered texels right now.
@@ -48,6 +55,7 @@ public:
 
     /// Texels changed since the last ClearDirty.
     const TexelRect& Dirty() const { return dirty_; }
+    /// The renderer uploaded the changes.
     void ClearDirty() { dirty_ = {}; }
 
 private:
@@ -72,10 +80,10 @@ public:
     Vec2 size{0, 0};
     /// Mask resolution in texels.
     int maskWidth = 256;
-    int maskHeight = 256;
+    int maskHeight = 256; ///< see maskWidth
     /// Brush radius in world units.
     float brushRadius = 0.35f;
-    ScratchMode mode = ScratchMode::Erase;
+    ScratchMode mode = ScratchMode::Erase; ///< rubbing away or painting on
     /// Rubbing reaches this card only while on (and its manager's switch is on too).
     bool inputEnabled = true;
 
@@ -104,6 +112,7 @@ public:
     Vec2 WorldSize() const;
 
     ScratchCard() = default;
+    /// A copy takes the mask but none of the listeners.
     ScratchCard(const ScratchCard& o);
 
 private:

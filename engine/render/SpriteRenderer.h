@@ -10,10 +10,13 @@ namespace engine {
 
 /// An axis-aligned box in world space.
 struct Bounds {
-    Vec3 center{};
+    Vec3 center{};  ///< middle of the box
     Vec3 extents{}; ///< half the size on each axis
+    /// Lower-left corner.
     Vec3 Min() const { return center - extents; }
+    /// Upper-right corner.
     Vec3 Max() const { return center + extents; }
+    /// Full size on each axis.
     Vec3 Size() const { return extents * 2.0f; }
     /// True when the point lies inside in x and y.
     bool Contains(Vec2 p) const;
@@ -24,10 +27,10 @@ class SpriteRenderer : public ComponentT<SpriteRenderer> {
 public:
     static constexpr const char* kTypeName = "SpriteRenderer";
 
-    SpriteRef sprite;
-    Color color{};
-    bool flipX = false;
-    bool flipY = false;
+    SpriteRef sprite;   ///< the picture; empty draws nothing
+    Color color{};      ///< tint and opacity
+    bool flipX = false; ///< mirrored left to right
+    bool flipY = false; ///< mirrored top to bottom
     /// Higher draws later (on top) within the sprite layer; ties go by tree order.
     int sortingOrder = 0;
     /// Size of the picture in world units before the object's scale (pixels / 100 once the art is known).

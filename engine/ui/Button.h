@@ -12,7 +12,7 @@ class Button : public ComponentT<Button> {
 public:
     static constexpr const char* kTypeName = "Button";
 
-    bool interactable = true;
+    bool interactable = true; ///< off: presses are taken but do nothing
     /// Called on each click: scene bindings first, then listeners from code.
     Callbacks onClick;
 

@@ -21,7 +21,7 @@ public:
     int value = 0;
     /// Label that shows the chosen entry (optional).
     Handle<Text> captionText;
-    bool interactable = true;
+    bool interactable = true; ///< off: presses do not open it
     /// Called with the new index (an integer) when the choice changes.
     Callbacks onValueChanged;
 
@@ -36,7 +36,9 @@ public:
 
     /// The list is open.
     bool IsExpanded() const { return expanded_; }
+    /// Opens the list (when there are entries).
     void Show();
+    /// Closes the list.
     void Hide() { expanded_ = false; }
     /// A press on the control (the event system calls it): opens or closes the list.
     void Press();

@@ -34,6 +34,7 @@ public:
 
     /// The control pressed last (it stays selected until another is pressed).
     GameObject* currentSelectedGameObject() const { return selected_.Get(); }
+    /// Makes a control the selected one (null: none).
     void SetSelectedGameObject(GameObject* obj) { selected_ = obj; }
     /// An interface element is under the primary pointer.
     bool IsPointerOverGameObject() const;

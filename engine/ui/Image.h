@@ -17,13 +17,13 @@ class Image : public ComponentT<Image> {
 public:
     static constexpr const char* kTypeName = "Image";
 
-    SpriteRef sprite;
-    Color color{};
+    SpriteRef sprite; ///< the picture
+    Color color{};    ///< tint and opacity
     /// Takes pointer presses (and so hides what lies under it from them).
     bool raycastTarget = true;
     /// Not "type": in scene files that names the component.
     ImageType imageType = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Horizontal;
+    FillMethod fillMethod = FillMethod::Horizontal; ///< used when filled
     /// Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
     /// Radial360: 0 bottom, 1 right, 2 top, 3 left.
     int fillOrigin = 0;

@@ -14,15 +14,15 @@ class InputField : public ComponentT<InputField> {
 public:
     static constexpr const char* kTypeName = "InputField";
 
-    std::string text;
+    std::string text; ///< what has been typed
     /// Label that shows the text (optional).
     Handle<Text> textComponent;
     /// Longest text accepted; 0 for no limit.
     int characterLimit = 0;
-    bool interactable = true;
+    bool interactable = true; ///< off: presses do not focus it
     /// Called with the new text on each change, and when editing ends.
     Callbacks onValueChanged;
-    Callbacks onEndEdit;
+    Callbacks onEndEdit; ///< called with the text when editing ends
 
     /// Replaces the text (cut to the limit) and notifies when it changed.
     void SetText(std::string value);
@@ -31,6 +31,7 @@ public:
     /// Removes the last character.
     void Backspace();
 
+    /// Being edited now.
     bool IsFocused() const { return focused_; }
     /// Focuses it and shows the on-screen keyboard.
     void ActivateInputField();

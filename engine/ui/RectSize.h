@@ -10,7 +10,7 @@ class RectSize : public ComponentT<RectSize> {
 public:
     static constexpr const char* kTypeName = "RectSize";
 
-    Vec2 size{1, 1};
+    Vec2 size{1, 1}; ///< width and height in world units
     /// Point of the rectangle at the object's position, 0 to 1 from the bottom-left.
     Vec2 pivot{0.5f, 0.5f};
     /// Children are hit (and drawn) only inside this rectangle: a scroll view's viewport sets it.

@@ -16,11 +16,11 @@ class ScrollView : public ComponentT<ScrollView> {
 public:
     static constexpr const char* kTypeName = "ScrollView";
 
-    Handle<GameObject> content;
+    Handle<GameObject> content; ///< the rectangle that moves
     /// The visible window; empty: this object.
     Handle<GameObject> viewport;
-    bool horizontal = true;
-    bool vertical = false;
+    bool horizontal = true; ///< drags move the content sideways
+    bool vertical = false;  ///< drags move the content up and down
     /// Keeps gliding after a release, slowing down.
     bool inertia = true;
     /// Share of the glide speed left after one second.
@@ -28,22 +28,30 @@ public:
 
     /// Raised when a drag on the view begins and when it ends.
     Callbacks onBeginDrag;
-    Callbacks onEndDrag;
+    Callbacks onEndDrag; ///< raised when the finger lets go after a drag
     /// Raised whenever the content moves.
     Callbacks onValueChanged;
 
+    /// Position along x, 0 to 1 (0 when the content fits the viewport).
     float HorizontalNormalizedPosition() const;
+    /// Moves the content to a position along x, kept in 0 to 1.
     void SetHorizontalNormalizedPosition(float value);
+    /// Position along y, 0 to 1 (0 when the content fits the viewport).
     float VerticalNormalizedPosition() const;
+    /// Moves the content to a position along y, kept in 0 to 1.
     void SetVerticalNormalizedPosition(float value);
     /// Glide speed in world units per second.
     Vec2 Velocity() const { return velocity_; }
+    /// Ends a glide at once.
     void StopMovement() { velocity_ = {}; }
+    /// A finger is dragging the view.
     bool IsDragging() const { return dragging_; }
 
     /// Pointer drag on the view, in world points (the event system calls these).
     void BeginDrag(Vec2 world);
+    /// Moves the content with the pointer.
     void Drag(Vec2 world);
+    /// The pointer let go; gliding starts when inertia is on.
     void EndDrag(Vec2 world);
 
     void Update() override;

@@ -24,15 +24,17 @@ class Text : public ComponentT<Text> {
 public:
     static constexpr const char* kTypeName = "Text";
 
-    std::string text;
+    std::string text; ///< shown as is, lines broken at "\n"
     /// Line height in world units.
     float fontSize = 0.4f;
-    Color color{0.2f, 0.2f, 0.2f, 1};
-    TextAlignment alignment = TextAlignment::MiddleCenter;
+    Color color{0.2f, 0.2f, 0.2f, 1};                      ///< dark grey reads well on the pastel art
+    TextAlignment alignment = TextAlignment::MiddleCenter; ///< place in the rectangle
     /// Labels let presses through to the control under them unless set.
     bool raycastTarget = false;
 
+    /// Replaces the text.
     void SetText(std::string t) { text = std::move(t); }
+    /// The text shown.
     const std::string& GetText() const { return text; }
 };
 
