@@ -112,8 +112,14 @@ template <class T> void Read(const Json& j, FieldReader& r, T& out) {
             return v;
         }();
         int64_t v = 0;
-        if (ReadEnum(j, r, names, HasEnumNames<T>, v))
-            out = T(v);
+        using U = std::underlying_type_t<T>;
+        if (ReadEnum(j, r, names, HasEnumNames<T>, v)) {
+            if (v < int64_t(std::numeric_limits<U>::min()) ||
+                (v > 0 && uint64_t(v) > uint64_t(std::numeric_limits<U>::max())))
+                r.Error("enumeration number " + std::to_string(v) + " is out of range");
+            else
+                out = T(v);
+        }
     } else if constexpr (std::is_integral_v<T>) {
         int64_t v = 0;
         if (!ReadValue(j, r, v))

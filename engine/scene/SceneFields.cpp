@@ -323,10 +323,11 @@ static void ReadBinding(const Json& j, FieldReader& r, EventBinding& b) {
                 b.argument = a.get<bool>();
             break;
         case ArgKind::Int: {
-            int64_t v = 0;
-            ok = a.is_number() && ReadValue(a, r, v) && v >= INT32_MIN && v <= INT32_MAX;
+            // checked here rather than by ReadValue, so a bad argument gives one message, not two
+            ok = a.is_number_integer() && !(a.is_number_unsigned() && a.get<uint64_t>() > uint64_t(INT32_MAX)) &&
+                 a.get<int64_t>() >= INT32_MIN && a.get<int64_t>() <= INT32_MAX;
             if (ok)
-                b.argument = int(v);
+                b.argument = int(a.get<int64_t>());
             break;
         }
         case ArgKind::Float:

@@ -347,6 +347,9 @@ TEST_F(SceneFiles, BadDataGivesOneClearProblemAndNeverStopsTheLoad) {
             {"target": "Ok", "component": "SceneProbe", "op": "SetCount", "arg": "x"}]}]}]})",
          "/objects/0/components/0/onClick/0/arg", "SetCount takes an integer, found a text"},
         {R"({"objects": [{"name": "Ok", "components": [{"type": "SceneProbe", "onClick": [
+            {"target": "Ok", "component": "SceneProbe", "op": "SetCount", "arg": 2.5}]}]}]})",
+         "/objects/0/components/0/onClick/0/arg", "SetCount takes an integer, found a number"},
+        {R"({"objects": [{"name": "Ok", "components": [{"type": "SceneProbe", "onClick": [
             {"target": "Nowhere", "component": "SceneProbe", "op": "Ping"}]}]}]})",
          "/objects/0/components/0/onClick/0/target", "no object at 'Nowhere'"},
         {R"({"objects": [{"name": "Ok"}, {"prefab": "Missing"}]})", "/objects/1/prefab", "no prefab 'Missing'"},
