@@ -20,6 +20,9 @@ struct TweenManager::Record {
     bool paused = false;
     bool held = false; ///< a sequence member waiting for the one before it
     bool realTime = false;
+    bool relative = false;
+    bool keep = false;      ///< stays after completing, to be played again
+    bool haveStart = false; ///< start value read (a replay keeps the first one)
     TweenProperty property = TweenProperty::None;
     uint8_t axes = 0;
     uint8_t channels = 0;
@@ -89,7 +92,7 @@ uint32_t TweenManager::Allocate() {
 Tween TweenManager::Begin(uint32_t index, float duration) {
     Record& r = At(index);
     r.live = true;
-    r.started = r.paused = r.held = r.realTime = false;
+    r.started = r.paused = r.held = r.realTime = r.relative = r.keep = r.haveStart = false;
     r.ease = kDefaultEase;
     r.loopType = LoopType::Restart;
     r.loops = 1;
@@ -294,7 +297,13 @@ double TweenManager::Step(Record& r, uint32_t index) {
         if (r.elapsed + kEps < r.delay)
             return -1;
         r.started = true;
-        ReadStart(r, target);
+        if (!r.haveStart) {
+            r.haveStart = true;
+            ReadStart(r, target);
+            if (r.relative)
+                for (int c = 0; c < r.channels; ++c)
+                    r.to[c] += r.from[c];
+        }
     }
     double active = std::max(0.0, r.elapsed - r.delay);
     double d = r.duration;
@@ -302,6 +311,15 @@ double TweenManager::Step(Record& r, uint32_t index) {
         double total = d * r.loops;
         if (active + kEps >= total) {
             Apply(r, target, r.loops - 1, -1.0f);
+            if (r.keep) {
+                // rests at its end until played again; the call runs in place (records never move)
+                r.paused = true;
+                r.started = false;
+                r.elapsed = 0;
+                if (r.onComplete)
+                    r.onComplete();
+                return std::max(0.0, active - total);
+            }
             TweenCallback done = std::move(r.onComplete);
             // over before its call, so the call may make, kill or query tweens freely; r.next is read by the caller
             r.live = false;
@@ -467,6 +485,18 @@ Tween& Tween::OnComplete(TweenCallback callback) {
 Tween& Tween::RealTime(bool on) {
     FROSTING_TWEEN_RECORD;
     r->realTime = on;
+    return *this;
+}
+
+Tween& Tween::Relative(bool on) {
+    FROSTING_TWEEN_RECORD;
+    r->relative = on;
+    return *this;
+}
+
+Tween& Tween::KeepAfterComplete(bool on) {
+    FROSTING_TWEEN_RECORD;
+    r->keep = on;
     return *this;
 }
 

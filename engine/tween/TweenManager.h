@@ -60,13 +60,18 @@ public:
     Tween& OnComplete(TweenCallback callback);
     /// Advances in real time instead of game time (the time scale does not apply).
     Tween& RealTime(bool on = true);
+    /// The target value is an offset added to the start value.
+    Tween& Relative(bool on = true);
+    /// Stays after completing, paused at its end; Play (or Play by id) then plays it again from the start value
+    /// it read the first time. Kill removes it.
+    Tween& KeepAfterComplete(bool on = true);
 
     /// Halts the tween where it is; Play resumes it.
     Tween& Pause();
     Tween& Play();
     /// Stops the tween where it is, without its completion call.
     void Kill();
-    /// True until the tween has completed or was killed.
+    /// True until the tween has completed (a kept one: until killed) or was killed.
     bool IsActive() const;
     /// Active and not paused.
     bool IsPlaying() const;

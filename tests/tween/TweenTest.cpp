@@ -291,3 +291,28 @@ TEST_F(TweenTest, HandleOfAFinishedTweenIsInertEvenWhenItsRecordIsReused) {
     EXPECT_EQ(obj->Position().y, 1.0f);
     EXPECT_FALSE(second.IsActive());
 }
+
+TEST_F(TweenTest, KeptShakeReplaysFromItsFirstStartWhenPlayedAgainById) {
+    obj->SetEuler({0, 0, 0});
+    int shakes = 0;
+    Tweens::Rotate(obj, {0, 0, 5}, 0.1f)
+        .Ease(Ease::Linear)
+        .Relative()
+        .Loops(2, LoopType::Yoyo)
+        .Id("ShakeBowl")
+        .KeepAfterComplete()
+        .OnComplete([&] { ++shakes; });
+    RunTo(0.1);
+    EXPECT_NEAR(obj->Euler().z, 5, 1e-3);
+    RunTo(0.5);
+    EXPECT_EQ(shakes, 1);
+    EXPECT_EQ(obj->Euler().z, 0.0f);
+    Tweens::Play("ShakeBowl");
+    RunTo(0.6);
+    EXPECT_NEAR(obj->Euler().z, 5, 1e-3); // the offset is not added a second time
+    RunTo(1.0);
+    EXPECT_EQ(shakes, 2);
+    Tweens::Kill("ShakeBowl");
+    RunTo(1.1);
+    EXPECT_EQ(e.tweens.ActiveCount(), 0u);
+}
