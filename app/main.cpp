@@ -1,12 +1,21 @@
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ads/ServerCommunicator.h"
 #include "engine/Engine.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/InputScript.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/services/FilePreferences.h"
 #include "shell/GameSetup.h"
+
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebPreferences.h"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,8 +26,18 @@ int main(int argc, char** argv) {
         std::fputs(engine::UsageText(), error.empty() ? stdout : stderr);
         return error.empty() ? 0 : 2;
     }
+    if (options->checkScenes) {
+        int problems = engine::CheckScenes(std::cout);
+        std::printf("%d problem%s in the scenes\n", problems, problems == 1 ? "" : "s");
+        return problems == 0 ? 0 : 1;
+    }
     if (!options->log.empty() && !engine::Log::OpenFile(options->log)) {
         std::fprintf(stderr, "frosting: cannot write the log file %s\n", options->log.c_str());
+        return 2;
+    }
+    if (!options->adServer.empty() && !OrvaneStudio::ServerCommunicator::SetLinkBase(options->adServer)) {
+        std::fprintf(stderr, "frosting: --ad-server takes an http or https address, not '%s'\n",
+                     options->adServer.c_str());
         return 2;
     }
     engine::EngineConfig config;
@@ -27,13 +46,30 @@ int main(int argc, char** argv) {
     config.screenHeight = options->height;
     config.headless = options->headless;
 
-    auto engine = std::make_unique<engine::Engine>(config);
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<engine::Preferences> prefs = std::make_unique<engine::WebPreferences>();
+#else
+    std::unique_ptr<engine::Preferences> prefs = std::make_unique<engine::FilePreferences>(
+        options->prefs.empty() ? engine::FilePreferences::DefaultPath() : options->prefs);
+#endif
+    // the engine lives for the whole process: the browser's main loop outlives main()
+    static std::unique_ptr<engine::Engine> engine;
+    engine = std::make_unique<engine::Engine>(config, std::move(prefs));
     SetUpGame(*engine, *options);
+    if (!options->script.empty() && !engine::StartInputScript(*engine, options->script, error)) {
+        std::fprintf(stderr, "frosting: %s\n", error.c_str());
+        return 2;
+    }
 
     std::unique_ptr<engine::Backend> backend;
     if (!options->headless) backend = engine::MakeWindowBackend();
     if (!backend) backend = engine::MakeHeadlessBackend();
-    engine->Boot();
+    if (!options->scene.empty()) {
+        engine->scenes.Load(options->scene);
+        engine->scenes.ApplyPending(*engine);
+    } else {
+        engine->Boot();
+    }
     int code = backend->Run(*engine, *options);
     engine.reset();
     engine::Log::OpenFile("");

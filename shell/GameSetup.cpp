@@ -2,10 +2,9 @@
 
 #include "engine/Engine.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/scene/SceneLoader.h"
 
 void SetUpGame(engine::Engine& engine, const engine::AppOptions& options) {
-    (void)options;
-    // placeholder first scene until the splash lands
-    engine.scenes.SetBuildList({"Splash"});
-    engine.scenes.RegisterBuilder("Splash", [](engine::Engine& e) { e.world.Create("Splash"); });
+    engine::InstallSceneData(engine.scenes);
+    if (options.offline) engine.app.reachability = engine::NetworkReachability::NotReachable;
 }

@@ -7,7 +7,8 @@ namespace engine {
 
 const char* UsageText() {
     return "usage: frosting [--headless] [--seconds S] [--size WxH] [--screenshot FILE] [--script FILE]\n"
-           "                [--prefs FILE] [--seed N] [--ad-server URL] [--offline] [--log FILE] [--check-scenes]\n";
+           "                [--prefs FILE] [--seed N] [--ad-server URL] [--offline] [--log FILE] [--check-scenes]\n"
+           "                [--scene NAME]\n";
 }
 
 static bool ParseDouble(const std::string& s, double& out) {
@@ -71,6 +72,8 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
             if (!value(o.prefs)) return std::nullopt;
         } else if (a == "--ad-server") {
             if (!value(o.adServer)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
         } else if (a == "--log") {
             if (!value(o.log)) return std::nullopt;
         } else if (a == "--help" || a == "-h") {

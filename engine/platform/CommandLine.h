@@ -20,6 +20,7 @@ struct AppOptions {
     std::string log;                ///< log file
     bool checkScenes = false;       ///< check every scene and prefab, then exit
     bool web = false;               ///< running in the browser
+    std::string scene;              ///< open this scene first instead of the build list's first (development)
 };
 
 /// Parses argv; on an error returns nullopt and fills `error`.

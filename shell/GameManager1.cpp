@@ -1,0 +1,6 @@
+#include "shell/GameManager1.h"
+
+GameManager1& GameManager1::Instance() {
+    static GameManager1 instance;
+    return instance;
+}

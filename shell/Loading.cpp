@@ -1,0 +1,27 @@
+#include "shell/Loading.h"
+
+#include "ads/OrvaneAds.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "shell/GameManager1.h"
+#include "shell/PrefKeys.h"
+
+using OrvaneStudio::OrvaneAds;
+
+void Loading::BeforeFirstWait() { OrvaneAds::Instance().ShowMREC(0); }
+
+void Loading::comp() { StartRoutine(wait1()); }
+
+engine::Routine Loading::wait1() {
+    OrvaneAds::Instance().ShowInterstitial(1);
+    co_await engine::Wait(0.2);
+    // the destination is read now, not when the screen opened
+    const std::string& to = GameManager1::Instance().sceneSave;
+    auto& scenes = engine::Engine::Get().scenes;
+    if (to == "GP")
+        scenes.Load(SceneNames::DollCakeGamePlay);
+    else if (to == "Home")
+        scenes.Load(SceneNames::MainMenu);
+    else if (to == "CGP")
+        scenes.Load(SceneNames::CakeGamePlay);
+    OrvaneAds::Instance().DestroyMREC(0);
+}

@@ -1,0 +1,102 @@
+#include "shell/MainMenuScript.h"
+
+#include "engine/Engine.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "shell/GameManager1.h"
+#include "shell/PrefKeys.h"
+
+using namespace engine;
+
+namespace {
+
+Vec3 PositionOf(const Handle<GameObject>& h) { return h ? h->Position() : Vec3{}; }
+
+// Query values are percent-encoded so an odd bundle id or publisher id can never change the address.
+std::string EncodeQueryValue(const std::string& v) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : v) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~' || c == '+') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void MainMenuScript::OnEnable() {
+    if (started_) return;
+    started_ = true;
+    StartRoutine(Intro());
+}
+
+Routine MainMenuScript::Intro() {
+    Engine& e = Engine::Get();
+    e.time.timeScale = 1;
+    Preferences& prefs = *e.prefs;
+    if (prefs.GetInt(PrefKeys::CurrentCake) > 7) prefs.SetInt(PrefKeys::CurrentCake, 7);
+    int unlocked = prefs.GetInt(PrefKeys::CurrentCake);
+    for (int i = 0; i <= unlocked; ++i) {
+        GameObject* entry = content ? content->Child(i) : nullptr;
+        if (!entry) break;
+        if (GameObject* lock = entry->Child(2)) lock->SetActive(false);
+        if (GameObject* holder = entry->Child(1))
+            if (auto* button = holder->Get<Button>()) {
+                button->SetEnabled(true);
+                button->interactable = true;
+            }
+    }
+    co_await Wait(0.5);
+
+    Tweens::Move(Title.Get(), PositionOf(TitleRef), 0.5f);
+    co_await Wait(0.5);
+    Tweens::Move(pp.Get(), PositionOf(ppRef), 0.5f);
+    co_await Wait(0.5);
+    Tweens::Move(mg.Get(), PositionOf(mgRef), 0.5f);
+    co_await Wait(0.5);
+    Tweens::Move(rateus.Get(), PositionOf(rateusRef), 0.5f);
+    co_await Wait(0.5);
+    Tweens::Scale(play.Get(), 1.0f, 0.5f).Ease(Ease::OutBack);
+}
+
+void MainMenuScript::Play() {
+    if (SelectionPanel) SelectionPanel->SetActive(true);
+}
+
+void MainMenuScript::MoveToLoading(int32_t levelNo) {
+    GameManager1::Instance().level = levelNo;
+    Engine::Get().scenes.Load(SceneNames::CakeGamePlay);
+}
+
+void MainMenuScript::popupWarning() {
+    Log::Info("popup up warning ");
+    StartRoutine(PopupSequence());
+}
+
+Routine MainMenuScript::PopupSequence() {
+    if (popup) popup->SetActive(true);
+    co_await WaitReal(3.0);
+    if (popup) popup->SetActive(false);
+}
+
+std::string MainMenuScript::PrivacyPolicyAddress() { return FROSTING_PRIVACY_URL; }
+
+std::string MainMenuScript::MoreGamesAddress() {
+    return std::string(FROSTING_STORE_BASE) + "/store/apps/developer?id=" + EncodeQueryValue(FROSTING_DEVELOPER_ID);
+}
+
+std::string MainMenuScript::RateUsAddress() {
+    return std::string(FROSTING_STORE_BASE) + "/store/apps/details?id=" +
+           EncodeQueryValue(Engine::Get().app.BundleIdentifier());
+}
+
+void MainMenuScript::PrivacyPolicy() { Engine::Get().app.OpenURL(PrivacyPolicyAddress()); }
+void MainMenuScript::MoreGames() { Engine::Get().app.OpenURL(MoreGamesAddress()); }
+void MainMenuScript::RateUS() { Engine::Get().app.OpenURL(RateUsAddress()); }

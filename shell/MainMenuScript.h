@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/routine/Routine.h"
+
+/// The main menu: title and link buttons slide in, the play button pops, the cake list unlocks entries 0 to
+/// "CurrentCake", and a chosen cake opens the kitchen.
+class MainMenuScript : public engine::ComponentT<MainMenuScript> {
+public:
+    static constexpr const char* kTypeName = "MainMenuScript";
+
+    engine::Handle<engine::GameObject> Title;          ///< slides in
+    engine::Handle<engine::GameObject> TitleRef;       ///< the title's resting place
+    engine::Handle<engine::GameObject> SelectionPanel; ///< the cake list, hidden until play is pressed
+    engine::Handle<engine::GameObject> content;        ///< one child per cake, in level order
+    engine::Handle<engine::GameObject> play;           ///< pops up at the end of the intro
+    engine::Handle<engine::GameObject> ppRef, mgRef, rateusRef; ///< resting places of the link buttons
+    engine::Handle<engine::GameObject> pp, mg, rateus;          ///< privacy, more games, rate us
+    engine::Handle<engine::GameObject> popup;          ///< warning popup shown for 3 s
+
+    /// Shows the cake list.
+    void Play();
+    /// Sets the doll-cake level and opens the kitchen directly.
+    void MoveToLoading(int32_t levelNo);
+    /// Shows the warning popup for 3 s of real time.
+    void popupWarning();
+    /// Opens the privacy-policy page.
+    void PrivacyPolicy();
+    /// Opens the store page of the publisher's other games.
+    void MoreGames();
+    /// Opens this app's store page.
+    void RateUS();
+
+    /// The addresses the three links open (build settings plus the bundle id read now).
+    static std::string PrivacyPolicyAddress();
+    static std::string MoreGamesAddress();
+    static std::string RateUsAddress();
+
+    void OnEnable() override;
+
+private:
+    engine::Routine Intro();
+    engine::Routine PopupSequence();
+    bool started_ = false;
+};

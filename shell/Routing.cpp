@@ -1,0 +1,14 @@
+#include "shell/Routing.h"
+
+#include "engine/Engine.h"
+#include "shell/GameManager1.h"
+#include "shell/PrefKeys.h"
+
+namespace Routing {
+
+void GoThroughLoading(const std::string& destinationCode) {
+    GameManager1::Instance().sceneSave = destinationCode;
+    engine::Engine::Get().scenes.Load(SceneNames::Loading);
+}
+
+} // namespace Routing
