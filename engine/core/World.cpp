@@ -9,6 +9,15 @@ namespace engine {
 
 namespace {
 World* gCurrent = nullptr;
+
+// New slots start at a generation no earlier world handed out, so a handle kept from a world that is gone
+// (a static in a test that runs several engines) never names an object of the next one.
+uint32_t FreshGeneration() {
+    static uint32_t next = 1;
+    uint32_t g = next;
+    next = next >= 0x7fffffffu ? 1 : next + 1;
+    return g;
+}
 }
 
 GameObject* ResolveObject(SlotId id) { return gCurrent ? gCurrent->Resolve(id) : nullptr; }
@@ -36,6 +45,7 @@ SlotId World::AllocObject(std::unique_ptr<GameObject> obj) {
     } else {
         index = uint32_t(objects_.size());
         objects_.push_back({});
+        objects_[index].generation = FreshGeneration();
     }
     objects_[index].obj = std::move(obj);
     ++liveObjects_;
@@ -50,6 +60,7 @@ SlotId World::AllocComponent(Component* c) {
     } else {
         index = uint32_t(components_.size());
         components_.push_back({});
+        components_[index].generation = FreshGeneration();
     }
     components_[index].comp = c;
     return {index, components_[index].generation};
