@@ -115,6 +115,10 @@ private:
 
     /// The start-up of the first frame.
     void StartUp();
+    /// Start-up where the fetch cannot hold the main thread: waits for the reply by frames.
+    engine::Routine StartUpByFrames();
+    /// What start-up does once the configuration is in.
+    void StartNetworks();
     /// Fetches and applies the server's configuration; false when the document broke the schema.
     bool LoadIdsFromServer();
     /// Applies a fetched document (see LoadIdsFromServer).

@@ -2,11 +2,15 @@
 #include <exception>
 #include <string>
 
+#include "ads/AdEnums.h"
 #include "ads/OrvaneAds.h"
+#include "ads/ServerCommunicator.h"
 #include "ads/adapters/AdmobAdsController.h"
 #include "ads/adapters/UnityAdsController.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/services/HttpClient.h"
+#include <chrono>
 
 namespace OrvaneStudio {
 
@@ -23,8 +27,29 @@ void OrvaneAds::StartUp() {
     }
     if (stopShowingAds)
         return;
+    if (!engine::HttpClient::Default().CanBlock()) {
+        StartRoutine(StartUpByFrames());
+        return;
+    }
     if (!LoadIdsFromServer())
         return;
+    StartNetworks();
+}
+
+engine::Routine OrvaneAds::StartUpByFrames() {
+    // the browser cannot block its main thread: the frames go on while the reply comes in
+    std::string id = bundleIdentifier.empty() ? engine().app.BundleIdentifier() : bundleIdentifier;
+    auto request = ServerCommunicator::BeginNetworkIdsFetch(id, MemberName(platform));
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(int(ServerCommunicator::SERVER_REQUEST_TIME_OUT * 1000));
+    co_await engine::WaitUntil([&] { return request->IsDone() || std::chrono::steady_clock::now() >= deadline; });
+    std::string text = ServerCommunicator::FinishNetworkIdsFetch(*request, request->IsDone());
+    if (!text.empty() && !ApplyServerDocument(text))
+        co_return;
+    StartNetworks();
+}
+
+void OrvaneAds::StartNetworks() {
     CacheAllAdNetworks();
     AssignIdsToEachNetwork();
     ApplySettingsToEachNetwork();

@@ -29,28 +29,37 @@ bool ServerCommunicator::SetLinkBase(std::string base) {
     return true;
 }
 
-std::string ServerCommunicator::GetNetworkIdsJson(const std::string& bundleId, const std::string& platform) {
+std::unique_ptr<engine::HttpRequest> ServerCommunicator::BeginNetworkIdsFetch(const std::string& bundleId,
+                                                                              const std::string& platform) {
     // both values are encoded: a bundle id must not be able to add or change query parameters
     std::string url = LINK_BASE + "api/fetch-app-data.php?b_id=" + HttpClient::UrlEncode(bundleId) +
                       "&platform=" + HttpClient::UrlEncode(platform);
-    auto request = HttpClient::Default().Get(url, int(SERVER_REQUEST_TIME_OUT));
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                           std::chrono::duration<double>(SERVER_REQUEST_TIME_OUT));
-    bool done = request->WaitUntil(deadline);
+    return HttpClient::Default().Get(url, int(SERVER_REQUEST_TIME_OUT));
+}
+
+std::string ServerCommunicator::FinishNetworkIdsFetch(engine::HttpRequest& request, bool done) {
     // the request's own time-out and the waiting deadline are the same 4 s: whichever ends it, it timed out
-    if (!done || request->TimedOut()) {
+    if (!done || request.TimedOut()) {
         Log::Warning("========== TIME OUT FETCHING JSON ==========");
         // a body cut off by the deadline is no document: drop it with the request
         return {};
     }
-    if (request->Outcome() == HttpOutcome::Success) {
-        std::string body = request->Body();
+    if (request.Outcome() == HttpOutcome::Success) {
+        std::string body = request.Body();
         // the document carries the networks' identifiers and keys: log its size, not its text
         Log::Info("Fetched the ad configuration (" + std::to_string(body.size()) + " bytes)");
         return body;
     }
-    Log::Error("ERROR: Couldn't download the json. " + request->ErrorText());
+    Log::Error("ERROR: Couldn't download the json. " + request.ErrorText());
     return {};
+}
+
+std::string ServerCommunicator::GetNetworkIdsJson(const std::string& bundleId, const std::string& platform) {
+    auto request = BeginNetworkIdsFetch(bundleId, platform);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                           std::chrono::duration<double>(SERVER_REQUEST_TIME_OUT));
+    bool done = request->WaitUntil(deadline);
+    return FinishNetworkIdsFetch(*request, done);
 }
 
 std::string ServerCommunicator::SyncAppWithServer(const std::string& appDataJson) {

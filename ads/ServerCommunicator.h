@@ -1,5 +1,10 @@
 #pragma once
+#include <memory>
 #include <string>
+
+namespace engine {
+class HttpRequest;
+}
 
 namespace OrvaneStudio {
 
@@ -17,6 +22,11 @@ public:
 
     /// Fetches the configuration document of this app; the empty text when it failed or timed out.
     static std::string GetNetworkIdsJson(const std::string& bundleId, const std::string& platform);
+    /// The fetch in two halves, for platforms that wait by frames: start the request ...
+    static std::unique_ptr<engine::HttpRequest> BeginNetworkIdsFetch(const std::string& bundleId,
+                                                                     const std::string& platform);
+    /// ... and read it once it ended (`done`) or its deadline passed (logs as the fetch does).
+    static std::string FinishNetworkIdsFetch(engine::HttpRequest& request, bool done);
     /// Pushes a configuration document as the form field "data"; returns the server's reply.
     /// Throws std::runtime_error when no reply arrives or the server answers with an error status.
     static std::string SyncAppWithServer(const std::string& appDataJson);

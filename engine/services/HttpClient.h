@@ -55,6 +55,14 @@ public:
     virtual std::unique_ptr<HttpRequest> PostForm(const std::string& url, const HttpFormFields& fields,
                                                   int timeoutSeconds) = 0;
 
+    /// False where requests must be waited on by frames, not by blocking (the browser's main thread).
+    virtual bool CanBlock() const {
+#ifdef __EMSCRIPTEN__
+        return false;
+#else
+        return true;
+#endif
+    }
     /// The platform's client (libcurl on desktop) unless one was installed with SetDefault.
     static HttpClient& Default();
     /// Installs the client every later Default() returns (the browser build installs its fetch client).
