@@ -116,8 +116,8 @@ bool Atlas::Parse(std::string_view json) {
         Log::Error("Texture manifest has no sprite table");
         return false;
     }
-    for (const auto& [name, e] : doc["sprites"].items()) {
-        auto num = [&](const char* k, double def) {
+    for (const auto& [name, entry] : doc["sprites"].items()) {
+        auto num = [&e = entry](const char* k, double def) {
             return e.is_object() && e.contains(k) && e[k].is_number() ? e[k].get<double>() : def;
         };
         AtlasSprite s;
