@@ -1,0 +1,322 @@
+// The browser backend: a WebGL 1 context on the page's canvas, pointer and touch events fed to the engine, one
+// frame per animation frame. The canvas fills the browser window at the device pixel ratio; the game's portrait
+// screen is letterboxed inside it as on desktop.
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/platform/Backend.h"
+#include "engine/render/Renderer.h"
+
+// clang-format off
+// Browsers start sound suspended until a gesture; resuming inside the gesture's own handler is what they accept.
+EM_JS(void, frosting_web_resume_audio, (), {
+    if (typeof AL === 'undefined' || !AL.contexts) return;
+    for (var id in AL.contexts) {
+        var c = AL.contexts[id];
+        if (c && c.audioCtx && c.audioCtx.state !== 'running') c.audioCtx.resume();
+    }
+});
+EM_JS(int, frosting_web_online, (), {
+    return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0;
+});
+EM_JS(void, frosting_web_watch_online, (), {
+    window.addEventListener('online', function() { _frosting_web_set_online(1); });
+    window.addEventListener('offline', function() { _frosting_web_set_online(0); });
+});
+EM_JS(int, frosting_web_hidden, (), { return document.hidden ? 1 : 0; });
+// noopener: the opened page gets no handle back to the game's window
+EM_JS(void, frosting_web_open, (const char* url), {
+    window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+});
+// Lets the page (and the browser test) see how far the game is: the first drawn frame and the current scene.
+EM_JS(void, frosting_web_report_frame, (double at), {
+    if (!Module.firstFrameAt) Module.firstFrameAt = at;
+    if (Module.onFirstFrame) { var f = Module.onFirstFrame; Module.onFirstFrame = null; f(); }
+});
+// The page's window onto the saved preferences (the browser test reads and writes through the game's own store).
+EM_JS(void, frosting_web_install_page_hooks, (), {
+    function withText(text, use) {
+        var n = lengthBytesUTF8(text) + 1;
+        var p = _malloc(n);
+        stringToUTF8(text, p, n);
+        try { return use(p); } finally { _free(p); }
+    }
+    Module.frostingPrefs = {
+        get: function(key, fallback) {
+            return withText(String(key), function(p) { return _frosting_web_get_int(p, fallback | 0); });
+        },
+        set: function(key, value) {
+            withText(String(key), function(p) { _frosting_web_set_int(p, value | 0); });
+        }
+    };
+});
+// clang-format on
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// Key names as the input layer compares them: lower case, named as on desktop ("escape", "space", "return").
+std::string KeyName(const char* key) {
+    std::string name = key;
+    if (name == " ")
+        return "space";
+    if (name == "Enter")
+        return "return";
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return name;
+}
+
+class WebBackend;
+WebBackend* gBackend = nullptr;
+
+class WebBackend final : public Backend {
+public:
+    int Run(Engine& engine, const AppOptions& options) override {
+        engine_ = &engine;
+        options_ = options;
+        gBackend = this;
+        renderer_.BeginLoad(AssetsDir());
+        FitCanvas();
+
+        EmscriptenWebGLContextAttributes attrs;
+        emscripten_webgl_init_context_attributes(&attrs);
+        attrs.alpha = EM_FALSE;
+        attrs.depth = EM_FALSE;
+        attrs.stencil = EM_FALSE;
+        attrs.antialias = EM_FALSE;
+        attrs.premultipliedAlpha = EM_FALSE;
+        attrs.majorVersion = 1;
+        attrs.minorVersion = 0;
+        context_ = emscripten_webgl_create_context(kCanvas, &attrs);
+        if (context_ <= 0 || emscripten_webgl_make_context_current(context_) != EMSCRIPTEN_RESULT_SUCCESS) {
+            Log::Error("Cannot make a WebGL context on the page's canvas");
+            return 1;
+        }
+        if (!renderer_.Init(AssetsDir())) {
+            Log::Error("Cannot start the renderer");
+            return 1;
+        }
+        InstallRenderHooks(engine);
+        engine.app.opener = [](const std::string& url) { frosting_web_open(url.c_str()); };
+        engine.app.reachability =
+            frosting_web_online() ? NetworkReachability::ReachableViaLocalArea : NetworkReachability::NotReachable;
+        hidden_ = frosting_web_hidden() != 0;
+        UpdateFocus();
+        InstallEvents();
+        frosting_web_install_page_hooks();
+
+        last_ = emscripten_get_now();
+        // never returns: the browser calls Tick once per animation frame from here on
+        emscripten_set_main_loop_arg(&WebBackend::Tick, this, 0, 1);
+        return 0;
+    }
+
+    void SetOnline(bool online) {
+        engine_->app.reachability =
+            online ? NetworkReachability::ReachableViaLocalArea : NetworkReachability::NotReachable;
+    }
+
+private:
+    static void Tick(void* self) { static_cast<WebBackend*>(self)->Frame(); }
+
+    void Frame() {
+        double now = emscripten_get_now();
+        // a tab in the background gets no frames: coming back must not leap the game forward
+        float dt = std::clamp(float((now - last_) / 1000.0), 0.0f, 0.1f);
+        last_ = now;
+        FitCanvas();
+        engine_->Frame(dt);
+        renderer_.DrawFrame(*engine_, pixelWidth_, pixelHeight_);
+        if (!drawn_) {
+            drawn_ = true;
+            frosting_web_report_frame(now);
+        }
+        bool over = options_.seconds && engine_->time.gameTime >= *options_.seconds;
+        if (engine_->app.quitRequested || over)
+            emscripten_cancel_main_loop(); // a page cannot close itself: the last frame stays on screen
+    }
+
+    // The canvas's drawing buffer follows its CSS box times the device pixel ratio.
+    void FitCanvas() {
+        double cssW = 0, cssH = 0;
+        emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+        double ratio = emscripten_get_device_pixel_ratio();
+        int w = std::max(1, int(std::lround(cssW * ratio)));
+        int h = std::max(1, int(std::lround(cssH * ratio)));
+        cssWidth_ = std::max(1.0, cssW);
+        cssHeight_ = std::max(1.0, cssH);
+        if (w != pixelWidth_ || h != pixelHeight_) {
+            pixelWidth_ = w;
+            pixelHeight_ = h;
+            emscripten_set_canvas_element_size(kCanvas, w, h);
+        }
+    }
+
+    // A point in the canvas's CSS pixels to the game screen's pixels (top-left origin), through the letterbox.
+    Vec2 ToScreen(double cssX, double cssY) const {
+        Vec2 window{float(cssX * pixelWidth_ / cssWidth_), float(cssY * pixelHeight_ / cssHeight_)};
+        Viewport vp = LetterboxViewport(pixelWidth_, pixelHeight_, engine_->ScreenWidth(), engine_->ScreenHeight());
+        return WindowToScreen(vp, pixelHeight_, window, engine_->ScreenWidth(), engine_->ScreenHeight());
+    }
+
+    // Every gesture tries again until the sound runs (cheap once it does).
+    void UnlockAudio() { frosting_web_resume_audio(); }
+
+    void UpdateFocus() { engine_->app.SetFocus(!hidden_ && !blurred_); }
+
+    int FingerId(long identifier, bool create) {
+        auto it = fingers_.find(identifier);
+        if (it != fingers_.end())
+            return it->second;
+        if (!create)
+            return -1;
+        // Pointer 0 is the mouse; fingers take the smallest free id from 1 up.
+        int id = 1;
+        for (bool taken = true; taken;) {
+            taken = false;
+            for (auto& [k, v] : fingers_)
+                taken |= v == id;
+            if (taken)
+                ++id;
+        }
+        fingers_[identifier] = id;
+        return id;
+    }
+
+    static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+        auto* self = static_cast<WebBackend*>(user);
+        Input& in = self->engine_->input;
+        Vec2 p = self->ToScreen(double(e->targetX), double(e->targetY));
+        switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            self->UnlockAudio();
+            if (e->button == 0)
+                in.PointerDown(kMousePointerId, p.x, p.y);
+            return EM_TRUE;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            if (e->button == 0)
+                in.PointerUp(kMousePointerId, p.x, p.y);
+            return EM_TRUE;
+        case EMSCRIPTEN_EVENT_MOUSEMOVE:
+            in.PointerMove(kMousePointerId, p.x, p.y);
+            return EM_FALSE;
+        default:
+            return EM_FALSE;
+        }
+    }
+
+    // Touches are handled (default prevented), so the browser sends no mouse copies of them and does not scroll.
+    static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+        auto* self = static_cast<WebBackend*>(user);
+        Input& in = self->engine_->input;
+        if (type == EMSCRIPTEN_EVENT_TOUCHEND)
+            self->UnlockAudio(); // a touch's end is the gesture browsers accept for sound
+        for (int i = 0; i < e->numTouches; ++i) {
+            const EmscriptenTouchPoint& t = e->touches[i];
+            if (!t.isChanged)
+                continue;
+            Vec2 p = self->ToScreen(double(t.targetX), double(t.targetY));
+            int id = self->FingerId(t.identifier, type == EMSCRIPTEN_EVENT_TOUCHSTART);
+            if (id < 0)
+                continue;
+            if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+                in.PointerDown(id, p.x, p.y);
+            } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                in.PointerMove(id, p.x, p.y);
+            } else {
+                in.PointerUp(id, p.x, p.y);
+                self->fingers_.erase(t.identifier);
+            }
+        }
+        return EM_TRUE;
+    }
+
+    static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
+        auto* self = static_cast<WebBackend*>(user);
+        self->UnlockAudio();
+        if (!e->repeat)
+            self->engine_->input.KeyDown(KeyName(e->key));
+        return EM_FALSE; // the page keeps its own keys (reload, developer tools)
+    }
+
+    static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+        auto* self = static_cast<WebBackend*>(user);
+        self->hidden_ = e->hidden != 0;
+        self->UpdateFocus();
+        return EM_FALSE;
+    }
+
+    static EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* user) {
+        auto* self = static_cast<WebBackend*>(user);
+        self->blurred_ = type == EMSCRIPTEN_EVENT_BLUR;
+        self->UpdateFocus();
+        return EM_FALSE;
+    }
+
+    void InstallEvents() {
+        emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, &OnMouse);
+        emscripten_set_mousemove_callback(kCanvas, this, EM_FALSE, &OnMouse);
+        emscripten_set_mouseup_callback(kCanvas, this, EM_FALSE, &OnMouse);
+        emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, &OnTouch);
+        emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, &OnTouch);
+        emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, &OnTouch);
+        emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, &OnTouch);
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &OnKey);
+        emscripten_set_visibilitychange_callback(this, EM_FALSE, &OnVisibility);
+        emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &OnFocus);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &OnFocus);
+        frosting_web_watch_online();
+    }
+
+    Engine* engine_ = nullptr;
+    AppOptions options_;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+    Renderer renderer_;
+    std::unordered_map<long, int> fingers_;
+    double last_ = 0;
+    double cssWidth_ = 1, cssHeight_ = 1;
+    int pixelWidth_ = 0, pixelHeight_ = 0;
+    bool hidden_ = false;
+    bool blurred_ = false;
+    bool drawn_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend() {
+    return std::make_unique<WebBackend>();
+}
+
+} // namespace engine
+
+// Called from the page's online and offline events.
+extern "C" EMSCRIPTEN_KEEPALIVE void frosting_web_set_online(int online) {
+    if (engine::gBackend)
+        engine::gBackend->SetOnline(online != 0);
+}
+
+// The page's preference hooks.
+extern "C" EMSCRIPTEN_KEEPALIVE int frosting_web_get_int(const char* key, int fallback) {
+    auto* engine = engine::Engine::TryGet();
+    return engine && engine->prefs ? engine->prefs->GetInt(key, fallback) : fallback;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void frosting_web_set_int(const char* key, int value) {
+    if (auto* engine = engine::Engine::TryGet(); engine && engine->prefs)
+        engine->prefs->SetInt(key, value);
+}
+
+#endif // __EMSCRIPTEN__

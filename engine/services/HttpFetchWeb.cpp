@@ -1,0 +1,143 @@
+// The browser's HTTP client: Emscripten's fetch API (an asynchronous XMLHttpRequest). The main thread of a page
+// cannot block, so WaitUntil only reports; callers wait by frames (see HttpRequest::CanBlock).
+#include "engine/services/HttpClient.h"
+
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten.h>
+#include <emscripten/fetch.h>
+
+#include <cstring>
+
+// clang-format off
+// Closing a transfer in flight frees it but leaves its request running; abort the request first so its handlers
+// never write into freed memory.
+EM_JS(void, frosting_fetch_abort, (unsigned id), {
+    if (typeof Fetch !== 'undefined' && Fetch.xhrs && Fetch.xhrs[id - 1]) Fetch.xhrs[id - 1].abort();
+});
+// clang-format on
+
+namespace engine {
+
+namespace {
+
+bool IsHttpAddress(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+class FetchRequest final : public HttpRequest {
+public:
+    FetchRequest(const std::string& url, int timeoutSeconds, const std::string* postBody) {
+        if (!IsHttpAddress(url)) {
+            outcome_ = HttpOutcome::ConnectionError;
+            error_ = "only http and https addresses are fetched";
+            return;
+        }
+        emscripten_fetch_attr_t attr;
+        emscripten_fetch_attr_init(&attr);
+        std::strcpy(attr.requestMethod, postBody ? "POST" : "GET");
+        attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+        attr.timeoutMSecs = timeoutSeconds > 0 ? unsigned(timeoutSeconds) * 1000u : 0u;
+        attr.userData = this;
+        attr.onsuccess = &FetchRequest::OnSuccess;
+        attr.onerror = &FetchRequest::OnError;
+        if (postBody) {
+            postBody_ = *postBody;
+            attr.requestData = postBody_.data();
+            attr.requestDataSize = postBody_.size();
+            attr.requestHeaders = kFormHeaders;
+        }
+        start_ = emscripten_get_now();
+        timeoutMs_ = double(attr.timeoutMSecs);
+        fetch_ = emscripten_fetch(&attr, url.c_str());
+        if (!fetch_) {
+            outcome_ = HttpOutcome::ConnectionError;
+            error_ = "the browser could not start the request";
+        }
+    }
+
+    ~FetchRequest() override {
+        if (!fetch_)
+            return;
+        if (outcome_ == HttpOutcome::Running) {
+            frosting_fetch_abort(fetch_->id);
+            // no late calls into this object, which is going away
+            fetch_->__attributes.onsuccess = nullptr;
+            fetch_->__attributes.onerror = nullptr;
+            fetch_->userData = nullptr;
+        }
+        emscripten_fetch_close(fetch_);
+    }
+
+    bool IsDone() override { return outcome_ != HttpOutcome::Running; }
+    bool WaitUntil(Clock::time_point) override { return IsDone(); }
+    bool CanBlock() const override { return false; }
+
+    HttpOutcome Outcome() const override { return outcome_; }
+    long StatusCode() const override { return status_; }
+    const std::string& Body() const override { return body_; }
+    std::string ErrorText() const override { return error_; }
+    bool TimedOut() const override { return timedOut_; }
+
+private:
+    static constexpr const char* kFormHeaders[] = {"Content-Type", "application/x-www-form-urlencoded", nullptr};
+
+    static void OnSuccess(emscripten_fetch_t* fetch) {
+        if (auto* self = static_cast<FetchRequest*>(fetch->userData))
+            self->Finish(fetch, true);
+    }
+    static void OnError(emscripten_fetch_t* fetch) {
+        if (auto* self = static_cast<FetchRequest*>(fetch->userData))
+            self->Finish(fetch, false);
+    }
+
+    void Finish(emscripten_fetch_t* fetch, bool ok) {
+        status_ = long(fetch->status);
+        if (fetch->data && fetch->numBytes > 0)
+            body_.assign(fetch->data, size_t(fetch->numBytes));
+        if (ok && status_ < 400) {
+            outcome_ = HttpOutcome::Success;
+        } else if (status_ >= 400) {
+            outcome_ = HttpOutcome::ProtocolError;
+            error_ = "HTTP/1.1 " + std::to_string(status_);
+        } else {
+            // status 0: refused, unreachable, blocked by the page's origin rules, or the request's own time-out
+            outcome_ = HttpOutcome::ConnectionError;
+            status_ = 0;
+            timedOut_ = timeoutMs_ > 0 && emscripten_get_now() - start_ >= timeoutMs_ - 50.0;
+            error_ = timedOut_ ? "the request timed out" : "the request failed (no reply)";
+        }
+    }
+
+    emscripten_fetch_t* fetch_ = nullptr;
+    std::string postBody_;
+    std::string body_;
+    std::string error_;
+    double start_ = 0;
+    double timeoutMs_ = 0;
+    long status_ = 0;
+    bool timedOut_ = false;
+    HttpOutcome outcome_ = HttpOutcome::Running;
+};
+
+class FetchClient final : public HttpClient {
+public:
+    std::unique_ptr<HttpRequest> Get(const std::string& url, int timeoutSeconds) override {
+        return std::make_unique<FetchRequest>(url, timeoutSeconds, nullptr);
+    }
+    std::unique_ptr<HttpRequest> PostForm(const std::string& url, const HttpFormFields& fields,
+                                          int timeoutSeconds) override {
+        std::string body = FormEncode(fields);
+        return std::make_unique<FetchRequest>(url, timeoutSeconds, &body);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<HttpClient> HttpClient::MakePlatformClient() {
+    return std::make_unique<FetchClient>();
+}
+
+} // namespace engine
+
+#endif // __EMSCRIPTEN__

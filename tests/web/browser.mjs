@@ -1,0 +1,246 @@
+// Browser test of the web build: serves the built folder on a loopback port, drives Debian's Chromium headless
+// through playwright-core and checks that the game loads, draws, reaches the menu, opens the cake list on a tap
+// of Play and keeps its preferences across a reload. Screenshots go into the built folder.
+//
+// usage: node tests/web/browser.mjs <built folder>     (exit code 0 when every check passed)
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const here = path.dirname(new URL(import.meta.url).pathname);
+const root = path.resolve(process.argv[2] || path.join(here, '../../build-web'));
+const { chromium } = require(path.join(here, '../../tools/node/node_modules/playwright-core'));
+
+const kTotalBudgetMs = 110_000; // the whole run stops itself before two minutes
+const kMenuTimeoutMs = 30_000;
+const kViewport = { width: 360, height: 640 };
+const kScale = 2;
+const kAdServer = process.env.FROSTING_AD_SERVER || 'https://ads.orvanestudio.example/'; // a high-density phone: the canvas must follow the device pixel ratio
+
+const types = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript',
+    '.wasm': 'application/wasm',
+    '.data': 'application/octet-stream',
+    '.png': 'image/png',
+};
+
+function serve(dir) {
+    const server = http.createServer((req, res) => {
+        const url = new URL(req.url, 'http://x');
+        let rel = decodeURIComponent(url.pathname);
+        if (rel.endsWith('/')) rel += 'index.html';
+        const file = path.join(dir, path.normalize(rel));
+        if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+            res.writeHead(404).end();
+            return;
+        }
+        res.writeHead(200, {
+            'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+            'Cache-Control': 'no-store',
+        });
+        fs.createReadStream(file).pipe(res);
+    });
+    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const failures = [];
+function check(ok, what) {
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+    if (!ok) failures.push(what);
+}
+
+// Reads a PNG screenshot's pixels inside the page (the browser decodes it) and summarises a region.
+async function regionStats(page, png, region) {
+    return page.evaluate(
+        async ({ data, region }) => {
+            const img = new Image();
+            img.src = 'data:image/png;base64,' + data;
+            await img.decode();
+            const c = document.createElement('canvas');
+            c.width = img.width;
+            c.height = img.height;
+            const g = c.getContext('2d');
+            g.drawImage(img, 0, 0);
+            const x = Math.round(region.x * img.width), y = Math.round(region.y * img.height);
+            const w = Math.round(region.w * img.width), h = Math.round(region.h * img.height);
+            const px = g.getImageData(x, y, w, h).data;
+            const colours = new Set();
+            let lit = 0;
+            for (let i = 0; i < px.length; i += 4) {
+                colours.add(((px[i] >> 3) << 10) | ((px[i + 1] >> 3) << 5) | (px[i + 2] >> 3));
+                if (px[i] + px[i + 1] + px[i + 2] > 60) lit++;
+            }
+            return { colours: colours.size, litFraction: lit / (px.length / 4), width: img.width, height: img.height };
+        },
+        { data: png.toString('base64'), region },
+    );
+}
+
+// Fraction of pixels that differ clearly between two screenshots of the same size.
+async function difference(page, a, b) {
+    return page.evaluate(
+        async ({ a, b }) => {
+            async function pixels(data) {
+                const img = new Image();
+                img.src = 'data:image/png;base64,' + data;
+                await img.decode();
+                const c = document.createElement('canvas');
+                c.width = img.width;
+                c.height = img.height;
+                const g = c.getContext('2d');
+                g.drawImage(img, 0, 0);
+                return g.getImageData(0, 0, img.width, img.height).data;
+            }
+            const pa = await pixels(a), pb = await pixels(b);
+            let changed = 0;
+            for (let i = 0; i < pa.length; i += 4)
+                if (Math.abs(pa[i] - pb[i]) + Math.abs(pa[i + 1] - pb[i + 1]) + Math.abs(pa[i + 2] - pb[i + 2]) > 48)
+                    changed++;
+            return changed / (pa.length / 4);
+        },
+        { a: a.toString('base64'), b: b.toString('base64') },
+    );
+}
+
+function gzipSize(file) {
+    return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+}
+
+async function main() {
+    for (const f of ['index.html', 'frosting.js', 'frosting.wasm', 'frosting.data'])
+        if (!fs.existsSync(path.join(root, f))) throw new Error(`${f} is missing in ${root}: build the web version first`);
+
+    const server = await serve(root);
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+        '--autoplay-policy=user-gesture-required'];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // Chromium's sandbox refuses root
+    const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+    const watchdog = setTimeout(() => {
+        console.log('FAIL the browser test ran out of time');
+        process.exit(1);
+    }, kTotalBudgetMs);
+
+    try {
+        const context = await browser.newContext({ viewport: kViewport, deviceScaleFactor: kScale, hasTouch: true,
+            isMobile: true });
+        const page = await context.newPage();
+        const log = [];
+        const outside = [];
+        const fetched = new Set();
+        const adRequests = [];
+        page.on('console', (m) => log.push(m.text()));
+        page.on('pageerror', (e) => log.push('page error: ' + e.message));
+        // The page's code and data come from the served folder only. The game's own requests to its ad server
+        // (XHR from the fetch client) are expected; they are answered here with a failure so the run stays offline.
+        await page.route('**/*', (route) => {
+            const r = route.request();
+            const u = r.url();
+            if (u.startsWith(origin + '/') || u.startsWith('data:')) return route.continue();
+            const adServer = r.resourceType() === 'xhr' && u.startsWith(kAdServer);
+            if (!adServer) outside.push(u);
+            else adRequests.push(u);
+            return route.abort('internetdisconnected');
+        });
+        page.on('request', (r) => {
+            if (r.url().startsWith(origin + '/')) fetched.add(new URL(r.url()).pathname);
+        });
+        const waitLog = async (text, timeout) => {
+            for (const until = Date.now() + timeout; Date.now() < until;) {
+                if (log.some((l) => l.includes(text))) return true;
+                await page.waitForTimeout(100);
+            }
+            return false;
+        };
+
+        // --- the page loads and draws ---------------------------------------------------------------------
+        await page.goto(origin + '/', { waitUntil: 'load' });
+        await page.waitForFunction(() => window.Module && window.Module.firstFrameAt > 0, null, { timeout: 30_000 });
+        const firstFrameMs = await page.evaluate(() => window.Module.firstFrameAt);
+        const canvasSize = await page.evaluate(() => {
+            const c = document.getElementById('canvas');
+            return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, dpr: devicePixelRatio };
+        });
+        check(canvasSize.w === Math.round(canvasSize.cssW * canvasSize.dpr) &&
+              canvasSize.h === Math.round(canvasSize.cssH * canvasSize.dpr),
+              `canvas drawing buffer follows the window and pixel ratio (${canvasSize.w}x${canvasSize.h})`);
+        await page.waitForTimeout(700);
+        const splash = await page.screenshot({ path: path.join(root, 'web-splash.png') });
+        const splashStats = await regionStats(page, splash, { x: 0.1, y: 0.1, w: 0.8, h: 0.8 });
+        check(splashStats.colours > 8 && splashStats.litFraction > 0.2,
+              `the splash draws (${splashStats.colours} colours, ${(splashStats.litFraction * 100).toFixed(0)}% lit)`);
+        check(await page.evaluate(() => document.getElementById('loading').offsetParent === null),
+              'the loading bar is gone once the game draws');
+
+        // --- the menu opens after the intro --------------------------------------------------------------
+        check(await waitLog('Loaded scene MainMenu', kMenuTimeoutMs), 'the menu opens after the intro');
+        await page.waitForTimeout(2500); // the buttons grow in
+        const menu = await page.screenshot({ path: path.join(root, 'web-menu.png') });
+
+        // --- a tap on Play shows the cake list -----------------------------------------------------------
+        // Play sits at (0, -1.5) world units of a camera 12.28 units tall each way: just below the centre
+        const playY = 0.5 + 1.5 / (2 * 12.28);
+        await page.touchscreen.tap(kViewport.width * 0.5, kViewport.height * playY);
+        await page.waitForTimeout(1200);
+        const cakes = await page.screenshot({ path: path.join(root, 'web-cakes.png') });
+        const changed = await difference(page, menu, cakes);
+        check(changed > 0.1, `a tap on Play shows the cake list (${(changed * 100).toFixed(0)}% of the screen changed)`);
+
+        // --- a reload keeps the preferences --------------------------------------------------------------
+        await page.evaluate(() => window.Module.frostingPrefs.set('WebCheck', 42));
+        await page.waitForTimeout(300);
+        const saved = await page.evaluate(() => window.localStorage.getItem('frosting.prefs'));
+        check(saved !== null && JSON.parse(saved).WebCheck === 42, 'the game writes its preferences to local storage');
+        // a value put into the storage by hand must reach the game after the reload too
+        await page.evaluate(() => {
+            const doc = JSON.parse(window.localStorage.getItem('frosting.prefs') || '{}');
+            doc.WebHand = 7;
+            window.localStorage.setItem('frosting.prefs', JSON.stringify(doc));
+        });
+        log.length = 0;
+        await page.reload({ waitUntil: 'load' });
+        await page.waitForFunction(() => window.Module && window.Module.frostingPrefs, null, { timeout: 30_000 });
+        const after = await page.evaluate(() => [window.Module.frostingPrefs.get('WebCheck', -1),
+            window.Module.frostingPrefs.get('WebHand', -1)]);
+        check(after[0] === 42 && after[1] === 7, `a reload keeps the preferences (read back ${after.join(', ')})`);
+
+        // --- nothing from outside, the figures ------------------------------------------------------------
+        check(outside.length === 0, `nothing downloads from outside the served folder${outside.length ? ': ' + outside.join(' ') : ''}`);
+        check(adRequests.length > 0, 'the game asks its ad server for the configuration through the fetch client');
+        const errors = log.filter((l) => l.startsWith('page error'));
+        check(errors.length === 0, `no script errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
+        let total = 0;
+        const parts = [];
+        for (const f of ['frosting.js', 'frosting.wasm', 'frosting.data']) {
+            const size = gzipSize(path.join(root, f));
+            total += size;
+            parts.push(`${f} ${(size / 1024).toFixed(0)} KiB`);
+        }
+        console.log(`download (gzip -9): ${(total / 1048576).toFixed(2)} MiB (${parts.join(', ')}); fetched: ${[...fetched].join(' ')}`);
+        console.log(`first drawn frame: ${firstFrameMs.toFixed(0)} ms after navigation`);
+        fs.writeFileSync(path.join(root, 'web-figures.json'),
+            JSON.stringify({ gzipBytes: total, firstFrameMs: Math.round(firstFrameMs) }, null, 1) + '\n');
+        if (failures.length) {
+            console.log('--- page log ---');
+            for (const l of log.slice(-40)) console.log(l);
+        }
+    } finally {
+        clearTimeout(watchdog);
+        await browser.close();
+        server.close();
+    }
+    if (failures.length) {
+        console.log(`${failures.length} browser check(s) failed`);
+        process.exit(1);
+    }
+    console.log('browser test passed');
+}
+
+main().catch((e) => {
+    console.log('FAIL ' + (e && e.stack ? e.stack : e));
+    process.exit(1);
+});
