@@ -7,7 +7,9 @@ using namespace engine;
 
 Handle<GameMusicPlayer> GameMusicPlayer::instance;
 
-SoundSource* GameMusicPlayer::Source() const { return gameObject().Get<SoundSource>(); }
+SoundSource* GameMusicPlayer::Source() const {
+    return gameObject().Get<SoundSource>();
+}
 
 void GameMusicPlayer::Awake() {
     if (GameMusicPlayer* live = instance.Get(); live && live != this) {
@@ -17,22 +19,26 @@ void GameMusicPlayer::Awake() {
         return;
     }
     instance = this;
-    if (SoundSource* s = Source()) s->ignoreListenerPause = true;
+    if (SoundSource* s = Source())
+        s->ignoreListenerPause = true;
 }
 
 void GameMusicPlayer::OnEnable() {
-    if (removed_ || subscription_) return;
+    if (removed_ || subscription_)
+        return;
     subscription_ = Engine::Get().scenes.sceneLoaded.Add(
         [this](const SceneInfo& scene, LoadSceneMode mode) { SceneHasBeenLoaded(scene, mode); });
 }
 
 void GameMusicPlayer::OnDisable() {
-    if (subscription_) Engine::Get().scenes.sceneLoaded.Remove(subscription_);
+    if (subscription_)
+        Engine::Get().scenes.sceneLoaded.Remove(subscription_);
     subscription_ = 0;
 }
 
 void GameMusicPlayer::OnDestroy() {
-    if (instance.Get() == this) instance = {};
+    if (instance.Get() == this)
+        instance = {};
 }
 
 void GameMusicPlayer::SceneHasBeenLoaded(const SceneInfo& scene, LoadSceneMode) {
@@ -42,13 +48,16 @@ void GameMusicPlayer::SceneHasBeenLoaded(const SceneInfo& scene, LoadSceneMode) 
     int music = e.prefs->GetInt(PrefKeys::MusicB);
     if (music == 1) {
         Log::Info("ss");
-        if (source && source->IsPlaying()) source->Stop();
+        if (source && source->IsPlaying())
+            source->Stop();
     } else if (music == 0) {
         Log::Info("ss");
-        if (source && !source->IsPlaying()) source->Play();
+        if (source && !source->IsPlaying())
+            source->Play();
     }
     int sound = e.prefs->GetInt(PrefKeys::SoundB);
-    if (sound == 0 || sound == 1) e.audio.listenerPaused = sound == 1;
+    if (sound == 0 || sound == 1)
+        e.audio.listenerPaused = sound == 1;
     if (source && scene.buildIndex >= 0 && scene.buildIndex < int(audios.size())) {
         // a new clip on the source stops the old one; the next step starts it
         if (source->clip.name != audios[size_t(scene.buildIndex)].name) {
@@ -56,7 +65,10 @@ void GameMusicPlayer::SceneHasBeenLoaded(const SceneInfo& scene, LoadSceneMode) 
             source->clip = audios[size_t(scene.buildIndex)];
         }
     }
-    if (music != 1 && source && !source->IsPlaying()) source->Play();
+    if (music != 1 && source && !source->IsPlaying())
+        source->Play();
 }
 
-void DontDestroy::Awake() { Engine::Get().world.KeepAcrossLoads(&gameObject()); }
+void DontDestroy::Awake() {
+    Engine::Get().world.KeepAcrossLoads(&gameObject());
+}

@@ -6,5 +6,6 @@
 
 void SetUpGame(engine::Engine& engine, const engine::AppOptions& options) {
     engine::InstallSceneData(engine.scenes);
-    if (options.offline) engine.app.reachability = engine::NetworkReachability::NotReachable;
+    if (options.offline)
+        engine.app.reachability = engine::NetworkReachability::NotReachable;
 }

@@ -11,18 +11,19 @@
 /// The two screens differ in their ad calls, the cake's pulse and what happens when the bar is full.
 template <class Derived> class IntroScreen : public engine::ComponentT<Derived> {
 public:
-    engine::Handle<engine::GameObject> Doll;          ///< slides in, then rocks
-    engine::Handle<engine::GameObject> Cake;          ///< slides in, then pulses
-    engine::Handle<engine::GameObject> Back;          ///< backdrop, slides in last
-    engine::Handle<engine::GameObject> dollRef;       ///< the doll's resting place
-    engine::Handle<engine::GameObject> cakeRef;       ///< the cake's resting place
-    engine::Handle<engine::GameObject> backRef;       ///< the backdrop's resting place
-    engine::Handle<engine::SoundSource> loadingAnim;  ///< jingle played as the doll arrives
-    engine::Handle<engine::Image> fill;               ///< progress bar, filled up to 1
+    engine::Handle<engine::GameObject> Doll;         ///< slides in, then rocks
+    engine::Handle<engine::GameObject> Cake;         ///< slides in, then pulses
+    engine::Handle<engine::GameObject> Back;         ///< backdrop, slides in last
+    engine::Handle<engine::GameObject> dollRef;      ///< the doll's resting place
+    engine::Handle<engine::GameObject> cakeRef;      ///< the cake's resting place
+    engine::Handle<engine::GameObject> backRef;      ///< the backdrop's resting place
+    engine::Handle<engine::SoundSource> loadingAnim; ///< jingle played as the doll arrives
+    engine::Handle<engine::Image> fill;              ///< progress bar, filled up to 1
 
     void OnEnable() override {
         // the intro plays once, when the screen's object first becomes active
-        if (started_) return;
+        if (started_)
+            return;
         started_ = true;
         this->StartRoutine(Intro());
     }
@@ -48,7 +49,8 @@ private:
         Tweens::Move(Doll.Get(), PositionOf(dollRef), 0.5f);
         co_await Wait(0.5);
 
-        if (loadingAnim) loadingAnim->Play();
+        if (loadingAnim)
+            loadingAnim->Play();
         Tweens::Rotate(Doll.Get(), {0, 0, 10}, 0.5f);
         co_await Wait(0.5);
 

@@ -7,9 +7,13 @@
 
 using OrvaneStudio::OrvaneAds;
 
-void Loading::BeforeFirstWait() { OrvaneAds::Instance().ShowMREC(0); }
+void Loading::BeforeFirstWait() {
+    OrvaneAds::Instance().ShowMREC(0);
+}
 
-void Loading::comp() { StartRoutine(wait1()); }
+void Loading::comp() {
+    StartRoutine(wait1());
+}
 
 engine::Routine Loading::wait1() {
     OrvaneAds::Instance().ShowInterstitial(1);

@@ -1,6 +1,7 @@
 #include "shell/MainMenuScript.h"
 
 #include "engine/Engine.h"
+#include "engine/services/HttpClient.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "shell/GameManager1.h"
@@ -10,29 +11,15 @@ using namespace engine;
 
 namespace {
 
-Vec3 PositionOf(const Handle<GameObject>& h) { return h ? h->Position() : Vec3{}; }
-
-// Query values are percent-encoded so an odd bundle id or publisher id can never change the address.
-std::string EncodeQueryValue(const std::string& v) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : v) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~' || c == '+') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+Vec3 PositionOf(const Handle<GameObject>& h) {
+    return h ? h->Position() : Vec3{};
 }
 
 } // namespace
 
 void MainMenuScript::OnEnable() {
-    if (started_) return;
+    if (started_)
+        return;
     started_ = true;
     StartRoutine(Intro());
 }
@@ -41,12 +28,15 @@ Routine MainMenuScript::Intro() {
     Engine& e = Engine::Get();
     e.time.timeScale = 1;
     Preferences& prefs = *e.prefs;
-    if (prefs.GetInt(PrefKeys::CurrentCake) > 7) prefs.SetInt(PrefKeys::CurrentCake, 7);
+    if (prefs.GetInt(PrefKeys::CurrentCake) > 7)
+        prefs.SetInt(PrefKeys::CurrentCake, 7);
     int unlocked = prefs.GetInt(PrefKeys::CurrentCake);
     for (int i = 0; i <= unlocked; ++i) {
         GameObject* entry = content ? content->Child(i) : nullptr;
-        if (!entry) break;
-        if (GameObject* lock = entry->Child(2)) lock->SetActive(false);
+        if (!entry)
+            break;
+        if (GameObject* lock = entry->Child(2))
+            lock->SetActive(false);
         if (GameObject* holder = entry->Child(1))
             if (auto* button = holder->Get<Button>()) {
                 button->SetEnabled(true);
@@ -67,7 +57,8 @@ Routine MainMenuScript::Intro() {
 }
 
 void MainMenuScript::Play() {
-    if (SelectionPanel) SelectionPanel->SetActive(true);
+    if (SelectionPanel)
+        SelectionPanel->SetActive(true);
 }
 
 void MainMenuScript::MoveToLoading(int32_t levelNo) {
@@ -81,22 +72,34 @@ void MainMenuScript::popupWarning() {
 }
 
 Routine MainMenuScript::PopupSequence() {
-    if (popup) popup->SetActive(true);
+    if (popup)
+        popup->SetActive(true);
     co_await WaitReal(3.0);
-    if (popup) popup->SetActive(false);
+    if (popup)
+        popup->SetActive(false);
 }
 
-std::string MainMenuScript::PrivacyPolicyAddress() { return FROSTING_PRIVACY_URL; }
+std::string MainMenuScript::PrivacyPolicyAddress() {
+    return FROSTING_PRIVACY_URL;
+}
 
+// query values are percent-encoded so an odd bundle or publisher id can never change the address
 std::string MainMenuScript::MoreGamesAddress() {
-    return std::string(FROSTING_STORE_BASE) + "/store/apps/developer?id=" + EncodeQueryValue(FROSTING_DEVELOPER_ID);
+    return std::string(FROSTING_STORE_BASE) +
+           "/store/apps/developer?id=" + HttpClient::UrlEncode(FROSTING_DEVELOPER_ID);
 }
 
 std::string MainMenuScript::RateUsAddress() {
-    return std::string(FROSTING_STORE_BASE) + "/store/apps/details?id=" +
-           EncodeQueryValue(Engine::Get().app.BundleIdentifier());
+    return std::string(FROSTING_STORE_BASE) +
+           "/store/apps/details?id=" + HttpClient::UrlEncode(Engine::Get().app.BundleIdentifier());
 }
 
-void MainMenuScript::PrivacyPolicy() { Engine::Get().app.OpenURL(PrivacyPolicyAddress()); }
-void MainMenuScript::MoreGames() { Engine::Get().app.OpenURL(MoreGamesAddress()); }
-void MainMenuScript::RateUS() { Engine::Get().app.OpenURL(RateUsAddress()); }
+void MainMenuScript::PrivacyPolicy() {
+    Engine::Get().app.OpenURL(PrivacyPolicyAddress());
+}
+void MainMenuScript::MoreGames() {
+    Engine::Get().app.OpenURL(MoreGamesAddress());
+}
+void MainMenuScript::RateUS() {
+    Engine::Get().app.OpenURL(RateUsAddress());
+}

@@ -12,14 +12,14 @@ class MainMenuScript : public engine::ComponentT<MainMenuScript> {
 public:
     static constexpr const char* kTypeName = "MainMenuScript";
 
-    engine::Handle<engine::GameObject> Title;          ///< slides in
-    engine::Handle<engine::GameObject> TitleRef;       ///< the title's resting place
-    engine::Handle<engine::GameObject> SelectionPanel; ///< the cake list, hidden until play is pressed
-    engine::Handle<engine::GameObject> content;        ///< one child per cake, in level order
-    engine::Handle<engine::GameObject> play;           ///< pops up at the end of the intro
+    engine::Handle<engine::GameObject> Title;                   ///< slides in
+    engine::Handle<engine::GameObject> TitleRef;                ///< the title's resting place
+    engine::Handle<engine::GameObject> SelectionPanel;          ///< the cake list, hidden until play is pressed
+    engine::Handle<engine::GameObject> content;                 ///< one child per cake, in level order
+    engine::Handle<engine::GameObject> play;                    ///< pops up at the end of the intro
     engine::Handle<engine::GameObject> ppRef, mgRef, rateusRef; ///< resting places of the link buttons
     engine::Handle<engine::GameObject> pp, mg, rateus;          ///< privacy, more games, rate us
-    engine::Handle<engine::GameObject> popup;          ///< warning popup shown for 3 s
+    engine::Handle<engine::GameObject> popup;                   ///< warning popup shown for 3 s
 
     /// Shows the cake list.
     void Play();

@@ -22,9 +22,13 @@ inline std::string BakeCake(int layer, int slot, int cakeNumber) {
     return "BakeCake" + std::to_string(layer) + "_" + std::to_string(slot) + "_" + std::to_string(cakeNumber);
 }
 /// Cream colour swatch chosen while "CreamCount" was n.
-inline std::string CreamColor(int n) { return "CreamColor" + std::to_string(n); }
+inline std::string CreamColor(int n) {
+    return "CreamColor" + std::to_string(n);
+}
 /// Layer-cake unlock button n (1 to 11), unlocked by a rewarded video; the button object carries this name.
-inline std::string UnlockButton(int n) { return "Button-" + std::to_string(n); }
+inline std::string UnlockButton(int n) {
+    return "Button-" + std::to_string(n);
+}
 // A cream colour swatch unlocked by a rewarded video is stored under the swatch object's own name.
 
 } // namespace PrefKeys

@@ -6,9 +6,13 @@
 
 using OrvaneStudio::OrvaneAds;
 
-void SplashScript::BeforeDollRocks() { OrvaneAds::Instance().LoadRewardedVideo(); }
+void SplashScript::BeforeDollRocks() {
+    OrvaneAds::Instance().LoadRewardedVideo();
+}
 
-void SplashScript::BeforeFill() { OrvaneAds::Instance().ShowBanner(0); }
+void SplashScript::BeforeFill() {
+    OrvaneAds::Instance().ShowBanner(0);
+}
 
 void SplashScript::comp() {
     // the switch happens at the end of this frame, after the app-open ad was asked for
