@@ -122,6 +122,7 @@ private:
 
 class FetchClient final : public HttpClient {
 public:
+    bool CanBlock() const override { return false; }
     std::unique_ptr<HttpRequest> Get(const std::string& url, int timeoutSeconds) override {
         return std::make_unique<FetchRequest>(url, timeoutSeconds, nullptr);
     }

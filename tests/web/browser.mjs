@@ -133,6 +133,7 @@ async function main() {
         const outside = [];
         const fetched = new Set();
         const adRequests = [];
+        let adMode = 'hang';
         page.on('console', (m) => log.push(m.text()));
         page.on('pageerror', (e) => log.push('page error: ' + e.message));
         // The page's code and data come from the served folder only. The game's own requests to its ad server
@@ -142,8 +143,13 @@ async function main() {
             const u = r.url();
             if (u.startsWith(origin + '/') || u.startsWith('data:')) return route.continue();
             const adServer = r.resourceType() === 'xhr' && u.startsWith(kAdServer);
-            if (!adServer) outside.push(u);
-            else adRequests.push(u);
+            if (!adServer) {
+                outside.push(u);
+                return route.abort('blockedbyclient');
+            }
+            adRequests.push(u);
+            // first load: the server never answers (the request's time-out); after the reload: no network
+            if (adMode === 'hang') return undefined;
             return route.abort('internetdisconnected');
         });
         page.on('request', (r) => {
@@ -179,6 +185,13 @@ async function main() {
         // --- the menu opens after the intro --------------------------------------------------------------
         check(await waitLog('Loaded scene MainMenu', kMenuTimeoutMs), 'the menu opens after the intro');
         await page.waitForTimeout(2500); // the buttons grow in
+        if (process.env.FROSTING_WEB_LOG) for (const l of log) console.log('  | ' + l);
+        const after = (first, second) => {
+            const i = log.findIndex((l) => l.includes(first));
+            return i >= 0 && log.slice(i + 1).some((l) => l.includes(second));
+        };
+        check(after('TIME OUT FETCHING JSON', 'Initialization Start'),
+              'the ad start-up goes on when the configuration request times out');
         const menu = await page.screenshot({ path: path.join(root, 'web-menu.png') });
 
         // --- a tap on Play shows the cake list -----------------------------------------------------------
@@ -189,6 +202,32 @@ async function main() {
         const cakes = await page.screenshot({ path: path.join(root, 'web-cakes.png') });
         const changed = await difference(page, menu, cakes);
         check(changed > 0.1, `a tap on Play shows the cake list (${(changed * 100).toFixed(0)}% of the screen changed)`);
+
+        // --- focus and reachability follow the page -----------------------------------------------------
+        const app = () => page.evaluate(() => [window.Module.frostingApp.hasFocus(), window.Module.frostingApp.reachable()]);
+        const before = await app();
+        await context.setOffline(true);
+        await page.waitForTimeout(100);
+        const offline = await app();
+        await context.setOffline(false);
+        await page.waitForTimeout(100);
+        const online = await app();
+        check(before[1] && !offline[1] && online[1], `reachability follows the browser's network (${before[1]}, ${offline[1]}, ${online[1]})`);
+        const setHidden = (hidden) => page.evaluate((hidden) => {
+            Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+            Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+            document.dispatchEvent(new Event('visibilitychange'));
+        }, hidden);
+        await setHidden(true);
+        const hiddenFocus = (await app())[0];
+        await setHidden(false);
+        const shownFocus = (await app())[0];
+        await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+        const blurFocus = (await app())[0];
+        await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+        const backFocus = (await app())[0];
+        check(before[0] && !hiddenFocus && shownFocus && !blurFocus && backFocus,
+              `focus follows page visibility and window focus (${before[0]}, ${hiddenFocus}, ${shownFocus}, ${blurFocus}, ${backFocus})`);
 
         // --- a reload keeps the preferences --------------------------------------------------------------
         await page.evaluate(() => window.Module.frostingPrefs.set('WebCheck', 42));
@@ -202,11 +241,15 @@ async function main() {
             window.localStorage.setItem('frosting.prefs', JSON.stringify(doc));
         });
         log.length = 0;
+        adMode = 'offline';
         await page.reload({ waitUntil: 'load' });
         await page.waitForFunction(() => window.Module && window.Module.frostingPrefs, null, { timeout: 30_000 });
-        const after = await page.evaluate(() => [window.Module.frostingPrefs.get('WebCheck', -1),
+        const kept = await page.evaluate(() => [window.Module.frostingPrefs.get('WebCheck', -1),
             window.Module.frostingPrefs.get('WebHand', -1)]);
-        check(after[0] === 42 && after[1] === 7, `a reload keeps the preferences (read back ${after.join(', ')})`);
+        check(kept[0] === 42 && kept[1] === 7, `a reload keeps the preferences (read back ${kept.join(', ')})`);
+        const failed = await waitLog("Couldn't download the json", 10_000);
+        check(failed && after("Couldn't download the json", 'Initialization Start'),
+              'the ad start-up goes on when the configuration request fails');
 
         // --- nothing from outside, the figures ------------------------------------------------------------
         check(outside.length === 0, `nothing downloads from outside the served folder${outside.length ? ': ' + outside.join(' ') : ''}`);

@@ -44,7 +44,8 @@ EM_JS(void, frosting_web_report_frame, (double at), {
     if (!Module.firstFrameAt) Module.firstFrameAt = at;
     if (Module.onFirstFrame) { var f = Module.onFirstFrame; Module.onFirstFrame = null; f(); }
 });
-// The page's window onto the saved preferences (the browser test reads and writes through the game's own store).
+// The page's window onto the game (the browser test reads and writes the saved preferences through the game's own
+// store and reads the focus and reachability the game sees).
 EM_JS(void, frosting_web_install_page_hooks, (), {
     function withText(text, use) {
         var n = lengthBytesUTF8(text) + 1;
@@ -52,6 +53,10 @@ EM_JS(void, frosting_web_install_page_hooks, (), {
         stringToUTF8(text, p, n);
         try { return use(p); } finally { _free(p); }
     }
+    Module.frostingApp = {
+        hasFocus: function() { return _frosting_web_app_state(0) !== 0; },
+        reachable: function() { return _frosting_web_app_state(1) !== 0; }
+    };
     Module.frostingPrefs = {
         get: function(key, fallback) {
             return withText(String(key), function(p) { return _frosting_web_get_int(p, fallback | 0); });
@@ -309,7 +314,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void frosting_web_set_online(int online) {
         engine::gBackend->SetOnline(online != 0);
 }
 
-// The page's preference hooks.
+// The page's hooks: 0 focus, 1 network reachable.
+extern "C" EMSCRIPTEN_KEEPALIVE int frosting_web_app_state(int which) {
+    auto* engine = engine::Engine::TryGet();
+    if (!engine)
+        return 0;
+    return which == 0 ? int(engine->app.hasFocus) : int(engine->app.InternetReachable());
+}
 extern "C" EMSCRIPTEN_KEEPALIVE int frosting_web_get_int(const char* key, int fallback) {
     auto* engine = engine::Engine::TryGet();
     return engine && engine->prefs ? engine->prefs->GetInt(key, fallback) : fallback;
