@@ -16,7 +16,8 @@ const { chromium } = require(path.join(here, '../../tools/node/node_modules/play
 
 const kTotalBudgetMs = 110_000; // the whole run stops itself before two minutes
 const kMenuTimeoutMs = 30_000;
-const kViewport = { width: 360, height: 640 };
+// wider than the game's 9:16 screen: bars on both sides, so taps go through the letterbox
+const kViewport = { width: 400, height: 640 };
 const kScale = 2;
 const kAdServer = process.env.FROSTING_AD_SERVER || 'https://ads.orvanestudio.example/'; // a high-density phone: the canvas must follow the device pixel ratio
 
@@ -116,8 +117,7 @@ async function main() {
 
     const server = await serve(root);
     const origin = `http://127.0.0.1:${server.address().port}`;
-    const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-        '--autoplay-policy=user-gesture-required'];
+    const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // Chromium's sandbox refuses root
     const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
     const watchdog = setTimeout(() => {
@@ -197,7 +197,12 @@ async function main() {
         // --- a tap on Play shows the cake list -----------------------------------------------------------
         // Play sits at (0, -1.5) world units of a camera 12.28 units tall each way: just below the centre
         const playY = 0.5 + 1.5 / (2 * 12.28);
+        const soundBefore = await page.evaluate(() => window.Module.frostingAudio(true));
         await page.touchscreen.tap(kViewport.width * 0.5, kViewport.height * playY);
+        await page.waitForTimeout(200);
+        const soundAfter = await page.evaluate(() => window.Module.frostingAudio());
+        check(soundBefore.includes('suspended') && soundAfter === 'running',
+              `the first tap starts the sound (${soundBefore} -> ${soundAfter})`);
         await page.waitForTimeout(1200);
         const cakes = await page.screenshot({ path: path.join(root, 'web-cakes.png') });
         const changed = await difference(page, menu, cakes);
@@ -250,6 +255,16 @@ async function main() {
         const failed = await waitLog("Couldn't download the json", 10_000);
         check(failed && after("Couldn't download the json", 'Initialization Start'),
               'the ad start-up goes on when the configuration request fails');
+
+        // --- the mouse works as well as touch --------------------------------------------------------------
+        check(await waitLog('Loaded scene MainMenu', kMenuTimeoutMs), 'the menu opens again after the reload');
+        await page.waitForTimeout(2500);
+        const menu2 = await page.screenshot();
+        await page.mouse.click(kViewport.width * 0.5, kViewport.height * playY);
+        await page.waitForTimeout(1200);
+        const cakes2 = await page.screenshot({ path: path.join(root, 'web-cakes-mouse.png') });
+        const changed2 = await difference(page, menu2, cakes2);
+        check(changed2 > 0.1, `a mouse click on Play shows the cake list (${(changed2 * 100).toFixed(0)}% changed)`);
 
         // --- nothing from outside, the figures ------------------------------------------------------------
         check(outside.length === 0, `nothing downloads from outside the served folder${outside.length ? ': ' + outside.join(' ') : ''}`);

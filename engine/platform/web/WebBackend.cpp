@@ -53,6 +53,21 @@ EM_JS(void, frosting_web_install_page_hooks, (), {
         stringToUTF8(text, p, n);
         try { return use(p); } finally { _free(p); }
     }
+    // the sound contexts' states; `suspend` puts them back to how a browser starts a page (a test stands in for a
+    // browser that lets pages play before a gesture)
+    Module.frostingAudio = function(suspend) {
+        if (typeof AL === 'undefined' || !AL.contexts) return Promise.resolve('none');
+        var states = [], waits = [];
+        for (var id in AL.contexts) {
+            var c = AL.contexts[id] && AL.contexts[id].audioCtx;
+            if (!c) continue;
+            if (suspend) waits.push(c.suspend());
+            states.push(c);
+        }
+        return Promise.all(waits).then(function() {
+            return states.map(function(c) { return c.state; }).join(',') || 'none';
+        });
+    };
     Module.frostingApp = {
         hasFocus: function() { return _frosting_web_app_state(0) !== 0; },
         reachable: function() { return _frosting_web_app_state(1) !== 0; }
