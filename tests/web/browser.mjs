@@ -138,9 +138,21 @@ async function main() {
         page.on('pageerror', (e) => log.push('page error: ' + e.message));
         // The page's code and data come from the served folder only. The game's own requests to its ad server
         // (XHR from the fetch client) are expected; they are answered here with a failure so the run stays offline.
-        await page.route('**/*', (route) => {
+        // Addresses the game opens in a new tab are recorded and not loaded.
+        const opened = [];
+        await context.route('**/*', (route) => {
             const r = route.request();
             const u = r.url();
+            let owner = null;
+            try {
+                owner = r.frame().page();
+            } catch {
+                // a new tab's first navigation comes before its frame exists
+            }
+            if (owner !== page) {
+                opened.push(u);
+                return route.abort('blockedbyclient');
+            }
             if (u.startsWith(origin + '/') || u.startsWith('data:')) return route.continue();
             const adServer = r.resourceType() === 'xhr' && u.startsWith(kAdServer);
             if (!adServer) {
@@ -265,6 +277,19 @@ async function main() {
         const cakes2 = await page.screenshot({ path: path.join(root, 'web-cakes-mouse.png') });
         const changed2 = await difference(page, menu2, cakes2);
         check(changed2 > 0.1, `a mouse click on Play shows the cake list (${(changed2 * 100).toFixed(0)}% changed)`);
+
+        // --- the privacy-policy link opens in a new tab ------------------------------------------------------
+        // its button sits at (-4.2, -9.6) world units; the game's screen is 9:16, centred in the window
+        const gameW = kViewport.height * 9 / 16;
+        const tabs = [];
+        context.on('page', (p) => tabs.push(p));
+        await page.mouse.click((kViewport.width - gameW) / 2 + gameW * (0.5 - 4.2 / (2 * 12.28 * 9 / 16)),
+                               kViewport.height * (0.5 + 9.6 / (2 * 12.28)));
+        for (let i = 0; i < 30 && opened.length === 0; i++) await page.waitForTimeout(100);
+        const opener = tabs.length ? await tabs[0].evaluate(() => window.opener === null).catch(() => null) : null;
+        check(opened.some((u) => u.startsWith('https://orvanestudio.example/privacy')) && tabs.length === 1,
+              `the privacy-policy link opens in a new tab (${opened.join(' ') || 'nothing opened'}; opener cut: ${opener})`);
+        for (const t of tabs) await t.close();
 
         // --- nothing from outside, the figures ------------------------------------------------------------
         check(outside.length === 0, `nothing downloads from outside the served folder${outside.length ? ': ' + outside.join(' ') : ''}`);
