@@ -2,7 +2,8 @@
 // through playwright-core and checks that the game loads, draws, reaches the menu, opens the cake list on a tap
 // of Play and keeps its preferences across a reload. Screenshots go into the built folder.
 //
-// usage: node tests/web/browser.mjs <built folder>     (exit code 0 when every check passed)
+// usage: node tests/web/browser.mjs [site folder] [output folder]   (exit code 0 when every check passed)
+//   defaults: build-web/site (what is served) and build-web (screenshots, web-figures.json)
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -11,7 +12,8 @@ import { createRequire } from 'node:module';
 
 const require = createRequire(import.meta.url);
 const here = path.dirname(new URL(import.meta.url).pathname);
-const root = path.resolve(process.argv[2] || path.join(here, '../../build-web'));
+const root = path.resolve(process.argv[2] || path.join(here, '../../build-web/site'));
+const out = path.resolve(process.argv[3] || path.dirname(root));
 const { chromium } = require(path.join(here, '../../tools/node/node_modules/playwright-core'));
 
 const kTotalBudgetMs = 110_000; // the whole run stops itself before two minutes
@@ -187,7 +189,7 @@ async function main() {
               canvasSize.h === Math.round(canvasSize.cssH * canvasSize.dpr),
               `canvas drawing buffer follows the window and pixel ratio (${canvasSize.w}x${canvasSize.h})`);
         await page.waitForTimeout(700);
-        const splash = await page.screenshot({ path: path.join(root, 'web-splash.png') });
+        const splash = await page.screenshot({ path: path.join(out, 'web-splash.png') });
         const splashStats = await regionStats(page, splash, { x: 0.1, y: 0.1, w: 0.8, h: 0.8 });
         check(splashStats.colours > 8 && splashStats.litFraction > 0.2,
               `the splash draws (${splashStats.colours} colours, ${(splashStats.litFraction * 100).toFixed(0)}% lit)`);
@@ -204,7 +206,7 @@ async function main() {
         };
         check(after('TIME OUT FETCHING JSON', 'Initialization Start'),
               'the ad start-up goes on when the configuration request times out');
-        const menu = await page.screenshot({ path: path.join(root, 'web-menu.png') });
+        const menu = await page.screenshot({ path: path.join(out, 'web-menu.png') });
 
         // --- a tap on Play shows the cake list -----------------------------------------------------------
         // Play sits at (0, -1.5) world units of a camera 12.28 units tall each way: just below the centre
@@ -216,7 +218,7 @@ async function main() {
         check(soundBefore.includes('suspended') && soundAfter === 'running',
               `the first tap starts the sound (${soundBefore} -> ${soundAfter})`);
         await page.waitForTimeout(1200);
-        const cakes = await page.screenshot({ path: path.join(root, 'web-cakes.png') });
+        const cakes = await page.screenshot({ path: path.join(out, 'web-cakes.png') });
         const changed = await difference(page, menu, cakes);
         check(changed > 0.1, `a tap on Play shows the cake list (${(changed * 100).toFixed(0)}% of the screen changed)`);
 
@@ -274,7 +276,7 @@ async function main() {
         const menu2 = await page.screenshot();
         await page.mouse.click(kViewport.width * 0.5, kViewport.height * playY);
         await page.waitForTimeout(1200);
-        const cakes2 = await page.screenshot({ path: path.join(root, 'web-cakes-mouse.png') });
+        const cakes2 = await page.screenshot({ path: path.join(out, 'web-cakes-mouse.png') });
         const changed2 = await difference(page, menu2, cakes2);
         check(changed2 > 0.1, `a mouse click on Play shows the cake list (${(changed2 * 100).toFixed(0)}% changed)`);
 
@@ -305,7 +307,7 @@ async function main() {
         }
         console.log(`download (gzip -9): ${(total / 1048576).toFixed(2)} MiB (${parts.join(', ')}); fetched: ${[...fetched].join(' ')}`);
         console.log(`first drawn frame: ${firstFrameMs.toFixed(0)} ms after navigation`);
-        fs.writeFileSync(path.join(root, 'web-figures.json'),
+        fs.writeFileSync(path.join(out, 'web-figures.json'),
             JSON.stringify({ gzipBytes: total, firstFrameMs: Math.round(firstFrameMs) }, null, 1) + '\n');
         if (failures.length) {
             console.log('--- page log ---');
