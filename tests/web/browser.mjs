@@ -162,9 +162,10 @@ async function main() {
                 return route.abort('blockedbyclient');
             }
             adRequests.push(u);
-            // first load: the server never answers (the request's time-out); after the reload: no network
+            // first load: the server never answers (the request's time-out); after the reload it answers
             if (adMode === 'hang') return undefined;
-            return route.abort('internetdisconnected');
+            return route.fulfill({ status: 200, contentType: 'application/json', body: '{}',
+                headers: { 'Access-Control-Allow-Origin': '*' } });
         });
         page.on('request', (r) => {
             if (r.url().startsWith(origin + '/')) fetched.add(new URL(r.url()).pathname);
@@ -260,15 +261,15 @@ async function main() {
             window.localStorage.setItem('frosting.prefs', JSON.stringify(doc));
         });
         log.length = 0;
-        adMode = 'offline';
+        adMode = 'answer';
         await page.reload({ waitUntil: 'load' });
         await page.waitForFunction(() => window.Module && window.Module.frostingPrefs, null, { timeout: 30_000 });
         const kept = await page.evaluate(() => [window.Module.frostingPrefs.get('WebCheck', -1),
             window.Module.frostingPrefs.get('WebHand', -1)]);
         check(kept[0] === 42 && kept[1] === 7, `a reload keeps the preferences (read back ${kept.join(', ')})`);
-        const failed = await waitLog("Couldn't download the json", 10_000);
-        check(failed && after("Couldn't download the json", 'Initialization Start'),
-              'the ad start-up goes on when the configuration request fails');
+        const fetchedDoc = await waitLog('Fetched the ad configuration (2 bytes)', 10_000);
+        check(fetchedDoc && after('Fetched the ad configuration', 'Initialization Start'),
+              'the ad start-up goes on with the configuration the server sent');
 
         // --- the mouse works as well as touch --------------------------------------------------------------
         check(await waitLog('Loaded scene MainMenu', kMenuTimeoutMs), 'the menu opens again after the reload');
