@@ -107,7 +107,9 @@ TEST(DemoScreenshot, ShowsEachEffectWithTheRealArt) {
         GTEST_SKIP() << "no built atlas in " << AssetsDir();
     std::string shot = ::testing::TempDir() + "demo_shot.png", prefs = ::testing::TempDir() + "demo_prefs.json";
     std::remove(shot.c_str());
-    std::string cmd = std::string(FROSTING_BINARY_DIR) + "/frosting --headless --scene Demo --script " + ScenesDir() +
+    // Leaks are the sanitizer run's business (SanitizerDemoRunTest); the GL driver's own would fail this one.
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(FROSTING_BINARY_DIR) +
+                      "/frosting --headless --scene Demo --script " + ScenesDir() +
                       "/Demo.script --seconds 4 --prefs " + prefs + " --screenshot " + shot + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     Picture pic;

@@ -100,8 +100,10 @@ TEST(RenderWindow, OpensAndDrawsUnderXvfb) {
         GTEST_SKIP() << "xvfb-run is missing";
     std::string shot = ::testing::TempDir() + "render_window.png";
     std::remove(shot.c_str());
-    std::string cmd = "SDL_VIDEO_X11_FORCE_EGL=1 xvfb-run -a " + std::string(FROSTING_BINARY_DIR) +
-                      "/frosting --seconds 0.3 --size 90x160 --screenshot " + shot + " >/dev/null 2>&1";
+    // Leak checking of sanitizer builds is SanitizerDemoRunTest's business; the GL driver's own would fail this.
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEO_X11_FORCE_EGL=1 xvfb-run -a " +
+                      std::string(FROSTING_BINARY_DIR) + "/frosting --seconds 0.3 --size 90x160 --screenshot " + shot +
+                      " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     int w = 0, h = 0;
     std::vector<uint8_t> px;

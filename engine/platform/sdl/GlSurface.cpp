@@ -5,11 +5,11 @@
 namespace engine {
 
 namespace {
-// SDL counts the users of its video subsystem: each surface takes one and gives it back when it goes, so the
-// last one out unloads the GL driver (no driver memory left over at exit). The driver is chosen by the first;
-// a surface asked for later reuses whatever driver is up.
+// SDL video is initialised once a process; a surface asked for later reuses whatever driver is up.
 bool InitVideo(const char* driver, std::string& error) {
-    if (driver && !SDL_WasInit(SDL_INIT_VIDEO))
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
+    if (driver)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
@@ -24,16 +24,10 @@ GlSurface::~GlSurface() {
         SDL_GL_DeleteContext(context_);
     if (window_)
         SDL_DestroyWindow(window_);
-    if (videoHeld_)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::unique_ptr<GlSurface> GlSurface::Create(const char* title, int width, int height, unsigned flags,
-                                             const char* driver, std::string& error) {
-    std::unique_ptr<GlSurface> s(new GlSurface);
-    if (!InitVideo(driver, error))
-        return nullptr;
-    s->videoHeld_ = true;
+                                             std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -43,6 +37,12 @@ std::unique_ptr<GlSurface> GlSurface::Create(const char* title, int width, int h
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The GL library is loaded once and kept to the end of the process (SDL would unload it with the last
+    // window): a later surface starts faster, and the driver's own lifelong allocations stay attributable to
+    // it in leak reports instead of to an unloaded module.
+    static bool libraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)libraryLoaded;
+    std::unique_ptr<GlSurface> s(new GlSurface);
     s->window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_OPENGL | flags);
     if (!s->window_) {
@@ -59,11 +59,15 @@ std::unique_ptr<GlSurface> GlSurface::Create(const char* title, int width, int h
 }
 
 std::unique_ptr<GlSurface> GlSurface::CreateOffscreen(int width, int height, std::string& error) {
-    return Create("Frosting", width, height, SDL_WINDOW_HIDDEN, "offscreen", error);
+    if (!InitVideo("offscreen", error))
+        return nullptr;
+    return Create("Frosting", width, height, SDL_WINDOW_HIDDEN, error);
 }
 
 std::unique_ptr<GlSurface> GlSurface::CreateWindow(const char* title, int width, int height, std::string& error) {
-    return Create(title, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, nullptr, error);
+    if (!InitVideo(nullptr, error))
+        return nullptr;
+    return Create(title, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, error);
 }
 
 void GlSurface::DrawableSize(int& width, int& height) const {

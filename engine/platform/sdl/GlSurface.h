@@ -31,10 +31,9 @@ public:
 private:
     GlSurface() = default;
     static std::unique_ptr<GlSurface> Create(const char* title, int width, int height, unsigned flags,
-                                             const char* driver, std::string& error);
+                                             std::string& error);
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    bool videoHeld_ = false; ///< this surface holds one use of SDL's video subsystem
 };
 
 } // namespace engine
