@@ -1,5 +1,6 @@
-// Renderer figures: 2,000 sprites from one packed texture (draw calls, submission time, allocations), the GPU
-// side of a scratch dab at two mask sizes, and the time from process start to the first frame offscreen.
+// Renderer figures: 2,000 sprites from one packed texture (draw calls, submission time, allocations), a scratch
+// dab with its progress on the CPU and with its upload, each at two mask sizes, and the time from process start
+// to the first frame offscreen.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -130,6 +131,27 @@ void BM_ScratchDabUpload(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScratchDabUpload)->Arg(256)->Arg(2048)->Unit(benchmark::kMicrosecond);
+
+// The CPU side of rubbing: one dab of the same brush (12 texels across its radius) and the progress read after
+// it, on a small and on a large mask. The cost follows the brush, so the two should be about equal.
+void BM_ScratchDabAndProgress(benchmark::State& state) {
+    ScratchMask mask;
+    int side = int(state.range(0));
+    mask.Resize(side, side, true);
+    float x = 20;
+    bool cover = false;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(mask.Dab(x, float(side) * 0.5f, 12, 12, cover));
+        benchmark::DoNotOptimize(mask.CoveredFraction());
+        x += 7;
+        if (x > float(side) - 20) {
+            x = 20;
+            cover = !cover; // the next pass changes texels again instead of finding them done
+        }
+    }
+    mask.ClearDirty();
+}
+BENCHMARK(BM_ScratchDabAndProgress)->Arg(256)->Arg(2048)->Unit(benchmark::kNanosecond);
 
 // Wall time of `frosting --headless --seconds 0 --screenshot FILE`: start, boot, offscreen context, assets,
 // first frame, PNG written, exit. An upper bound of "start to first frame".
