@@ -1,5 +1,7 @@
 #include "engine/render/Atlas.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -45,6 +47,57 @@ bool Atlas::Load(const std::string& dir) {
     return Upload(ReadFiles(dir));
 }
 
+namespace {
+// Page file names of a manifest; an entry that is not a plain file name (it would reach outside the folder)
+// comes back empty.
+std::vector<std::string> PageNames(const nlohmann::json& doc) {
+    std::vector<std::string> names;
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("pages") || !doc["pages"].is_array())
+        return names;
+    for (const auto& p : doc["pages"]) {
+        bool plain = p.is_string() && !p.get<std::string>().empty() &&
+                     p.get<std::string>().find_first_of("/\\") == std::string::npos && p.get<std::string>() != "..";
+        names.push_back(plain ? p.get<std::string>() : std::string());
+    }
+    return names;
+}
+// Width and height from a PNG file's header chunk, without decoding anything.
+bool PngSize(const std::string& path, int& w, int& h) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head))
+        return false;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(kSignature, kSignature + 8, head) || !std::equal(head + 12, head + 16, "IHDR"))
+        return false;
+    auto be32 = [&](int at) {
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3];
+    };
+    uint32_t pw = be32(16), ph = be32(20);
+    if (pw == 0 || ph == 0 || pw > 16384 || ph > 16384)
+        return false;
+    w = int(pw);
+    h = int(ph);
+    return true;
+}
+} // namespace
+
+void Atlas::ReservePages(const std::string& dir) {
+    reserved_.clear();
+    std::ifstream in(dir + "/atlas.json", std::ios::binary);
+    if (!in)
+        return;
+    // Making a page's storage costs the driver about as much as copying the pixels in; done here, it overlaps
+    // the decoding instead of following it.
+    for (const std::string& name : PageNames(nlohmann::json::parse(in, nullptr, false))) {
+        Texture t;
+        int w = 0, h = 0;
+        if (!name.empty() && PngSize(dir + "/" + name, w, h))
+            t.Create(w, h, TextureFormat::Rgba, nullptr);
+        reserved_.push_back(std::move(t));
+    }
+}
+
 AtlasFiles Atlas::ReadFiles(const std::string& dir) {
     AtlasFiles files;
     files.dir = dir;
@@ -54,16 +107,7 @@ AtlasFiles Atlas::ReadFiles(const std::string& dir) {
     std::stringstream text;
     text << in.rdbuf();
     files.manifest = text.str();
-    nlohmann::json doc = nlohmann::json::parse(files.manifest, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("pages") || !doc["pages"].is_array())
-        return files;
-    std::vector<std::string> names;
-    for (const auto& p : doc["pages"]) {
-        // A file name only: the manifest never reaches outside its folder.
-        bool plain = p.is_string() && !p.get<std::string>().empty() &&
-                     p.get<std::string>().find_first_of("/\\") == std::string::npos && p.get<std::string>() != "..";
-        names.push_back(plain ? p.get<std::string>() : std::string());
-    }
+    std::vector<std::string> names = PageNames(nlohmann::json::parse(files.manifest, nullptr, false));
     files.pages.resize(names.size());
     auto decode = [&](size_t i) {
         if (names[i].empty())
@@ -101,12 +145,18 @@ bool Atlas::Upload(AtlasFiles files) {
     for (size_t i = 0; i < files.pages.size(); ++i) {
         DecodedPage& p = files.pages[i];
         Texture t;
+        if (i < reserved_.size() && reserved_[i].Valid() && reserved_[i].Width() == p.width &&
+            reserved_[i].Height() == p.height)
+            t = std::move(reserved_[i]);
         if (p.rgba.empty())
             Log::Error("Cannot read page " + std::to_string(i) + " of the packed textures");
+        else if (t.Valid())
+            t.Update(0, 0, p.width, p.height, p.rgba.data(), p.width * 4);
         else
             t.Create(p.width, p.height, TextureFormat::Rgba, p.rgba.data());
-        AddPage(std::move(t));
+        AddPage(p.rgba.empty() ? Texture() : std::move(t));
     }
+    reserved_.clear();
     return Parse(files.manifest);
 }
 

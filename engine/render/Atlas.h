@@ -51,6 +51,9 @@ public:
     bool Load(const std::string& dir);
     /// The disk half of Load: reads the manifest and decodes the pages (each on its own thread); needs no GL.
     static AtlasFiles ReadFiles(const std::string& dir);
+    /// Optional, while ReadFiles still decodes: makes empty page textures of the sizes the page files' headers
+    /// give, so the driver's storage is ready before the pixels are and Upload only copies into it.
+    void ReservePages(const std::string& dir);
     /// The GL half of Load: uploads the pages and takes the sprite table.
     bool Upload(AtlasFiles files);
     /// Parses a manifest whose pages are already uploaded (tests, tools); entries on missing pages are skipped.
@@ -73,6 +76,7 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::vector<Texture> pages_;
+    std::vector<Texture> reserved_; ///< empty textures made by ReservePages, by page index
     std::vector<std::string> pageFiles_;
     std::unordered_map<std::string, AtlasSprite, Hash, std::equal_to<>> sprites_;
 };

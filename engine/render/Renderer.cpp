@@ -99,6 +99,8 @@ void Renderer::BeginLoad(const std::string& assetsDir) {
 bool Renderer::Init(const std::string& assetsDir) {
     BeginLoad(assetsDir);
     bool ok = InitBare(); // shaders compile while the files are read
+    if (ok)
+        atlas_.ReservePages(assetsDir); // so does the pages' storage
     if (loader_.joinable())
         loader_.join();
     if (!ok)
