@@ -51,9 +51,11 @@ function serve(dir) {
 }
 
 const failures = [];
+let passes = 0;
 function check(ok, what) {
     console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-    if (!ok) failures.push(what);
+    if (ok) passes++;
+    else failures.push(what);
 }
 
 // Reads a PNG screenshot's pixels inside the page (the browser decodes it) and summarises a region.
@@ -319,11 +321,8 @@ async function main() {
         await browser.close();
         server.close();
     }
-    if (failures.length) {
-        console.log(`${failures.length} browser check(s) failed`);
-        process.exit(1);
-    }
-    console.log('browser test passed');
+    console.log(`browser: ${passes} passed, ${failures.length} failed`);
+    if (failures.length) process.exit(1);
 }
 
 main().catch((e) => {
