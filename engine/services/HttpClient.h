@@ -76,4 +76,17 @@ public:
     static std::string FormEncode(const HttpFormFields& fields);
 };
 
+/// A client whose requests are made as R(url, timeoutSeconds, body), body null for a GET.
+template <class R> class RequestMakingClient : public HttpClient {
+public:
+    std::unique_ptr<HttpRequest> Get(const std::string& url, int timeoutSeconds) override {
+        return std::make_unique<R>(url, timeoutSeconds, nullptr);
+    }
+    std::unique_ptr<HttpRequest> PostForm(const std::string& url, const HttpFormFields& fields,
+                                          int timeoutSeconds) override {
+        std::string body = FormEncode(fields);
+        return std::make_unique<R>(url, timeoutSeconds, &body);
+    }
+};
+
 } // namespace engine

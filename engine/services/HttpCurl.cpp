@@ -142,17 +142,7 @@ private:
     HttpOutcome outcome_ = HttpOutcome::Running;
 };
 
-class CurlClient final : public HttpClient {
-public:
-    std::unique_ptr<HttpRequest> Get(const std::string& url, int timeoutSeconds) override {
-        return std::make_unique<CurlRequest>(url, timeoutSeconds, nullptr);
-    }
-    std::unique_ptr<HttpRequest> PostForm(const std::string& url, const HttpFormFields& fields,
-                                          int timeoutSeconds) override {
-        std::string body = FormEncode(fields);
-        return std::make_unique<CurlRequest>(url, timeoutSeconds, &body);
-    }
-};
+using CurlClient = RequestMakingClient<CurlRequest>;
 
 } // namespace
 

@@ -120,17 +120,9 @@ private:
     HttpOutcome outcome_ = HttpOutcome::Running;
 };
 
-class FetchClient final : public HttpClient {
+class FetchClient final : public RequestMakingClient<FetchRequest> {
 public:
     bool CanBlock() const override { return false; }
-    std::unique_ptr<HttpRequest> Get(const std::string& url, int timeoutSeconds) override {
-        return std::make_unique<FetchRequest>(url, timeoutSeconds, nullptr);
-    }
-    std::unique_ptr<HttpRequest> PostForm(const std::string& url, const HttpFormFields& fields,
-                                          int timeoutSeconds) override {
-        std::string body = FormEncode(fields);
-        return std::make_unique<FetchRequest>(url, timeoutSeconds, &body);
-    }
 };
 
 } // namespace
