@@ -41,6 +41,23 @@ public:
     virtual bool TimedOut() const = 0;
 };
 
+/// The state every request keeps, and its accessors; a platform request fills it in.
+class BasicHttpRequest : public HttpRequest {
+public:
+    HttpOutcome Outcome() const override { return outcome_; }
+    long StatusCode() const override { return status_; }
+    const std::string& Body() const override { return body_; }
+    std::string ErrorText() const override { return error_; }
+    bool TimedOut() const override { return timedOut_; }
+
+protected:
+    std::string body_;
+    std::string error_;
+    long status_ = 0;
+    bool timedOut_ = false;
+    HttpOutcome outcome_ = HttpOutcome::Running;
+};
+
 /// Form fields in order, for a form-encoded POST.
 using HttpFormFields = std::vector<std::pair<std::string, std::string>>;
 

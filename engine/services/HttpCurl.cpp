@@ -23,7 +23,7 @@ size_t AppendBody(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-class CurlRequest final : public HttpRequest {
+class CurlRequest final : public BasicHttpRequest {
 public:
     CurlRequest(const std::string& url, int timeoutSeconds, const std::string* postBody) {
         GlobalInit();
@@ -92,11 +92,6 @@ public:
         return true;
     }
 
-    HttpOutcome Outcome() const override { return outcome_; }
-    long StatusCode() const override { return status_; }
-    const std::string& Body() const override { return body_; }
-    std::string ErrorText() const override { return error_; }
-    bool TimedOut() const override { return timedOut_; }
 
 private:
     void Fail(std::string why) {
@@ -134,12 +129,7 @@ private:
     curl_slist* headers_ = nullptr;
     bool added_ = false;
     std::string postBody_;
-    std::string body_;
-    std::string error_;
     char errorBuffer_[CURL_ERROR_SIZE];
-    long status_ = 0;
-    bool timedOut_ = false;
-    HttpOutcome outcome_ = HttpOutcome::Running;
 };
 
 using CurlClient = RequestMakingClient<CurlRequest>;

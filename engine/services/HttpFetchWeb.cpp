@@ -25,7 +25,7 @@ bool IsHttpAddress(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
 
-class FetchRequest final : public HttpRequest {
+class FetchRequest final : public BasicHttpRequest {
 public:
     FetchRequest(const std::string& url, int timeoutSeconds, const std::string* postBody) {
         if (!IsHttpAddress(url)) {
@@ -73,11 +73,6 @@ public:
     bool WaitUntil(Clock::time_point) override { return IsDone(); }
     bool CanBlock() const override { return false; }
 
-    HttpOutcome Outcome() const override { return outcome_; }
-    long StatusCode() const override { return status_; }
-    const std::string& Body() const override { return body_; }
-    std::string ErrorText() const override { return error_; }
-    bool TimedOut() const override { return timedOut_; }
 
 private:
     static constexpr const char* kFormHeaders[] = {"Content-Type", "application/x-www-form-urlencoded", nullptr};
@@ -111,13 +106,8 @@ private:
 
     emscripten_fetch_t* fetch_ = nullptr;
     std::string postBody_;
-    std::string body_;
-    std::string error_;
     double start_ = 0;
     double timeoutMs_ = 0;
-    long status_ = 0;
-    bool timedOut_ = false;
-    HttpOutcome outcome_ = HttpOutcome::Running;
 };
 
 class FetchClient final : public RequestMakingClient<FetchRequest> {
