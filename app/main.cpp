@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = engine::ParseCommandLine(args, error);
     if (!options) {
-        if (!error.empty()) std::fprintf(stderr, "frosting: %s\n", error.c_str());
+        if (!error.empty())
+            std::fprintf(stderr, "frosting: %s\n", error.c_str());
         std::fputs(engine::UsageText(), error.empty() ? stdout : stderr);
         return error.empty() ? 0 : 2;
     }
@@ -62,8 +63,10 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<engine::Backend> backend;
-    if (!options->headless) backend = engine::MakeWindowBackend();
-    if (!backend) backend = engine::MakeHeadlessBackend();
+    if (!options->headless)
+        backend = engine::MakeWindowBackend();
+    if (!backend)
+        backend = engine::MakeHeadlessBackend();
     if (!options->scene.empty()) {
         engine->scenes.Load(options->scene);
         engine->scenes.ApplyPending(*engine);

@@ -13,9 +13,13 @@ Engine& Engine::Get() {
     return *gEngine;
 }
 
-Engine* Engine::TryGet() { return gEngine; }
+Engine* Engine::TryGet() {
+    return gEngine;
+}
 
-Engine& Component::engine() const { return Engine::Get(); }
+Engine& Component::engine() const {
+    return Engine::Get();
+}
 
 void Component::StartRoutine(Routine routine) {
     Engine::Get().routines.Start(std::move(routine), owner_ ? owner_->Id() : SlotId{}, id_);
@@ -47,11 +51,13 @@ Engine::~Engine() {
     gEngine = previous_;
     World::SetCurrent(previous_ ? &previous_->world : nullptr);
     RoutineScheduler::SetCurrent(previous_ ? &previous_->routines : nullptr);
-    if (previous_) Log::SetClock(&previous_->time.gameTime);
+    if (previous_)
+        Log::SetClock(&previous_->time.gameTime);
 }
 
 void Engine::Boot() {
-    if (scenes.BuildList().empty()) return;
+    if (scenes.BuildList().empty())
+        return;
     scenes.Load(0);
     scenes.ApplyPending(*this);
 }
@@ -73,7 +79,8 @@ void Engine::Frame(float realDelta) {
 void Engine::RunFor(double seconds, float step) {
     // count frames so that long runs do not drift from the fixed step
     uint64_t frames = uint64_t(seconds / double(step) + 0.5);
-    for (uint64_t i = 0; i < frames && !app.quitRequested; ++i) Frame(step);
+    for (uint64_t i = 0; i < frames && !app.quitRequested; ++i)
+        Frame(step);
 }
 
 } // namespace engine

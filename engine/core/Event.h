@@ -17,7 +17,8 @@ public:
     }
     void Remove(uint64_t id) {
         for (auto& l : listeners_)
-            if (l.id == id) l.fn = nullptr;
+            if (l.id == id)
+                l.fn = nullptr;
         dirty_ = true;
     }
     /// Removes every listener (while firing, the rest of this firing is skipped).
@@ -26,7 +27,8 @@ public:
             listeners_.clear();
             return;
         }
-        for (auto& l : listeners_) l.fn = nullptr;
+        for (auto& l : listeners_)
+            l.fn = nullptr;
         dirty_ = true;
     }
     void operator()(Args... args) {
@@ -44,7 +46,8 @@ public:
     }
     size_t Count() const {
         size_t n = 0;
-        for (auto& l : listeners_) n += l.fn ? 1 : 0;
+        for (auto& l : listeners_)
+            n += l.fn ? 1 : 0;
         return n;
     }
 

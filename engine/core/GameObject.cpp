@@ -6,10 +6,13 @@
 
 namespace engine {
 
-GameObject* GameObject::Parent() const { return parent_ ? world_->Resolve(parent_) : nullptr; }
+GameObject* GameObject::Parent() const {
+    return parent_ ? world_->Resolve(parent_) : nullptr;
+}
 
 GameObject* GameObject::Child(int index) const {
-    if (index < 0 || index >= int(children_.size())) return nullptr;
+    if (index < 0 || index >= int(children_.size()))
+        return nullptr;
     return world_->Resolve(children_[size_t(index)]);
 }
 
@@ -27,9 +30,11 @@ void GameObject::SetSiblingIndex(int index) {
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
-    if (parent == Parent()) return;
+    if (parent == Parent())
+        return;
     for (GameObject* p = parent; p; p = p->Parent())
-        if (p == this) return; // never under its own child
+        if (p == this)
+            return; // never under its own child
     Vec3 wp = Position();
     Vec3 we = Euler();
     Vec3 ws = LossyScale();
@@ -38,8 +43,10 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     else
         std::erase(world_->roots_, id_);
     // a dying object moved out of its dying subtree still goes at the end of the frame
-    if (destroying_) world_->pendingObjects_.push_back(id_);
-    if (parent && parent->destroying_) world_->MarkDestroy(this); // and one moved into a dying subtree goes with it
+    if (destroying_)
+        world_->pendingObjects_.push_back(id_);
+    if (parent && parent->destroying_)
+        world_->MarkDestroy(this); // and one moved into a dying subtree goes with it
     if (parent) {
         parent_ = parent->id_;
         parent->children_.push_back(id_);
@@ -47,7 +54,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
             std::function<void(GameObject*)> mark = [&](GameObject* o) {
                 o->sceneId_ = parent->sceneId_;
                 for (auto id : o->children_)
-                    if (GameObject* ch = world_->Resolve(id)) mark(ch);
+                    if (GameObject* ch = world_->Resolve(id))
+                        mark(ch);
             };
             mark(this);
         }
@@ -65,8 +73,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     bool parentActive = parent ? parent->activeInHierarchy_ : true;
     if (pendingBuild_) {
         // a pending object moved out of its new subtree must still be settled when the build ends
-        if ((!parent || !parent->pendingBuild_) && std::find(world_->built_.begin(), world_->built_.end(), id_) ==
-                                                       world_->built_.end())
+        if ((!parent || !parent->pendingBuild_) &&
+            std::find(world_->built_.begin(), world_->built_.end(), id_) == world_->built_.end())
             world_->built_.push_back(id_);
         activeInHierarchy_ = parentActive && activeSelf_;
     } else {
@@ -79,10 +87,12 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     if (pendingBuild_) {
         activeInHierarchy_ = now;
         for (auto id : children_)
-            if (GameObject* ch = world_->Resolve(id)) ch->UpdateActiveInHierarchy(now);
+            if (GameObject* ch = world_->Resolve(id))
+                ch->UpdateActiveInHierarchy(now);
         return;
     }
-    if (now == activeInHierarchy_) return;
+    if (now == activeInHierarchy_)
+        return;
     activeInHierarchy_ = now;
     if (now)
         world_->Activate(this);
@@ -91,7 +101,8 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 }
 
 void GameObject::SetActive(bool on) {
-    if (activeSelf_ == on) return;
+    if (activeSelf_ == on)
+        return;
     activeSelf_ = on;
     GameObject* p = Parent();
     UpdateActiveInHierarchy(p ? p->activeInHierarchy_ : true);
@@ -119,9 +130,12 @@ GameObject* GameObject::Find(std::string_view path) const {
 GameObject* GameObject::FindDeep(std::string_view name) const {
     for (auto id : children_) {
         GameObject* ch = world_->Resolve(id);
-        if (!ch || ch->destroying_) continue;
-        if (ch->name_ == name) return ch;
-        if (GameObject* f = ch->FindDeep(name)) return f;
+        if (!ch || ch->destroying_)
+            continue;
+        if (ch->name_ == name)
+            return ch;
+        if (GameObject* f = ch->FindDeep(name))
+            return f;
     }
     return nullptr;
 }
@@ -133,13 +147,15 @@ std::string GameObject::Path() const {
 
 Affine2 GameObject::WorldMatrix() const {
     Affine2 m = LocalMatrix();
-    for (GameObject* p = Parent(); p; p = p->Parent()) m = p->LocalMatrix() * m;
+    for (GameObject* p = Parent(); p; p = p->Parent())
+        m = p->LocalMatrix() * m;
     return m;
 }
 
 Vec3 GameObject::Position() const {
     GameObject* p = Parent();
-    if (!p) return localPosition_;
+    if (!p)
+        return localPosition_;
     Vec2 xy = p->WorldMatrix().Apply(localPosition_.xy());
     return {xy.x, xy.y, p->Position().z + localPosition_.z};
 }
@@ -156,7 +172,8 @@ void GameObject::SetPosition(Vec3 wp) {
 
 Vec3 GameObject::Euler() const {
     Vec3 e = localEuler_;
-    for (GameObject* p = Parent(); p; p = p->Parent()) e = e + p->localEuler_;
+    for (GameObject* p = Parent(); p; p = p->Parent())
+        e = e + p->localEuler_;
     return e;
 }
 
@@ -181,17 +198,20 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
 
 Component* GameObject::GetByTypeName(std::string_view typeName) const {
     for (auto& c : components_)
-        if (!c->destroying_ && typeName == c->TypeName()) return c.get();
+        if (!c->destroying_ && typeName == c->TypeName())
+            return c.get();
     return nullptr;
 }
 
 // --- Component --------------------------------------------------------------
 
 void Component::SetEnabled(bool on) {
-    if (enabled_ == on) return;
+    if (enabled_ == on)
+        return;
     enabled_ = on;
     // a dying component is never re-enabled; inactive or still-building objects enable it when they activate
-    if (!owner_ || !owner_->activeInHierarchy_ || owner_->pendingBuild_ || (on && destroying_)) return;
+    if (!owner_ || !owner_->activeInHierarchy_ || owner_->pendingBuild_ || (on && destroying_))
+        return;
     if (on) {
         if (!awoken_) {
             awoken_ = true;
@@ -203,6 +223,8 @@ void Component::SetEnabled(bool on) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy_ && !destroying_; }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy_ && !destroying_;
+}
 
 } // namespace engine

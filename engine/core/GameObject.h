@@ -97,15 +97,18 @@ public:
     /// The first component of type T not being destroyed, or null.
     template <class T> T* Get() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_)
+                return t;
         return nullptr;
     }
     /// Get<T> on itself, then depth first on its children (inactive ones only when asked).
     template <class T> T* GetInChildren(bool includeInactive = false) const {
-        if (auto* t = Get<T>()) return t;
+        if (auto* t = Get<T>())
+            return t;
         for (auto id : children_)
             if (auto* ch = ResolveObject(id); ch && (includeInactive || ch->activeSelf_))
-                if (auto* t = ch->GetInChildren<T>(includeInactive)) return t;
+                if (auto* t = ch->GetInChildren<T>(includeInactive))
+                    return t;
         return nullptr;
     }
     /// The first component with this registered type name, or null.
@@ -147,7 +150,8 @@ template <class T> Handle<T>::Handle(T* p) {
 }
 
 template <class T> T* Handle<T>::Get() const {
-    if (!id_) return nullptr;
+    if (!id_)
+        return nullptr;
     if constexpr (std::is_same_v<T, GameObject>) {
         return ResolveObject(id_);
     } else {

@@ -13,7 +13,8 @@ struct LogState {
     LogLevel minLevel = LogLevel::Debug;
     std::mutex mutex; // the analytics check may finish on a worker thread
     ~LogState() {
-        if (file) std::fclose(file);
+        if (file)
+            std::fclose(file);
     }
 };
 LogState& State() {
@@ -29,7 +30,8 @@ void DefaultSink(LogLevel level, double t, std::string_view text) {
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    if (level < s.minLevel) return;
+    if (level < s.minLevel)
+        return;
     double t = s.clock ? *s.clock : 0.0;
     if (s.file) {
         std::fprintf(s.file, "%.3f %.*s\n", t, int(text.size()), text.data());
@@ -49,16 +51,22 @@ Log::Sink Log::SetSink(Sink sink) {
     return old;
 }
 
-void Log::SetClock(const double* gameTime) { State().clock = gameTime; }
+void Log::SetClock(const double* gameTime) {
+    State().clock = gameTime;
+}
 
-void Log::SetMinLevel(LogLevel level) { State().minLevel = level; }
+void Log::SetMinLevel(LogLevel level) {
+    State().minLevel = level;
+}
 
 bool Log::OpenFile(const std::string& path) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file) std::fclose(s.file);
+    if (s.file)
+        std::fclose(s.file);
     s.file = nullptr;
-    if (path.empty()) return true;
+    if (path.empty())
+        return true;
     s.file = std::fopen(path.c_str(), "w");
     return s.file != nullptr;
 }
@@ -70,13 +78,18 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(previous_));
+}
 
-bool LogCapture::Contains(std::string_view text) const { return IndexOf(text) >= 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return IndexOf(text) >= 0;
+}
 
 int LogCapture::IndexOf(std::string_view text, int from) const {
     for (int i = from < 0 ? 0 : from; i < int(lines_.size()); ++i)
-        if (lines_[i] == text) return i;
+        if (lines_[i] == text)
+            return i;
     return -1;
 }
 

@@ -15,10 +15,13 @@ void Random::Seed(uint64_t seed) {
         s_[i] = uint32_t(v);
         s_[i + 1] = uint32_t(v >> 32);
     }
-    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
+    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0)
+        s_[0] = 1;
 }
 
-static inline uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+static inline uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint32_t Random::NextU32() {
     uint32_t result = Rotl(s_[1] * 5, 7) * 9;
@@ -43,15 +46,19 @@ static int DrawSpan(Random& r, int min, uint64_t span) {
 }
 
 int Random::RangeExclusive(int min, int maxExclusive) {
-    if (maxExclusive <= min) return min;
+    if (maxExclusive <= min)
+        return min;
     return DrawSpan(*this, min, uint64_t(int64_t(maxExclusive) - int64_t(min)));
 }
 
 int Random::RangeInclusive(int min, int max) {
-    if (max < min) return min;
+    if (max < min)
+        return min;
     return DrawSpan(*this, min, uint64_t(int64_t(max) - int64_t(min) + 1));
 }
 
-float Random::Value01() { return float(NextU32() >> 8) / float((1u << 24) - 1); }
+float Random::Value01() {
+    return float(NextU32() >> 8) / float((1u << 24) - 1);
+}
 
 } // namespace engine

@@ -5,12 +5,12 @@ namespace engine {
 
 /// Frame timing. Game time is scaled by timeScale (0 freezes game-time waits and tweens); real time is not.
 struct Time {
-    double gameTime = 0;       ///< seconds of game time since start
-    double realTime = 0;       ///< seconds of real time since start
-    float deltaTime = 0;       ///< game seconds of this frame
-    float unscaledDelta = 0;   ///< real seconds of this frame
-    float timeScale = 1;       ///< 1 normal speed, 0 frozen
-    uint64_t frameCount = 0;   ///< frames begun so far
+    double gameTime = 0;     ///< seconds of game time since start
+    double realTime = 0;     ///< seconds of real time since start
+    float deltaTime = 0;     ///< game seconds of this frame
+    float unscaledDelta = 0; ///< real seconds of this frame
+    float timeScale = 1;     ///< 1 normal speed, 0 frozen
+    uint64_t frameCount = 0; ///< frames begun so far
 
     void Advance(float realDelta) {
         unscaledDelta = realDelta;

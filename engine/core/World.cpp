@@ -18,24 +18,34 @@ uint32_t FreshGeneration() {
     next = next >= 0x7fffffffu ? 1 : next + 1;
     return g;
 }
-}
+} // namespace
 
-GameObject* ResolveObject(SlotId id) { return gCurrent ? gCurrent->Resolve(id) : nullptr; }
-Component* ResolveComponent(SlotId id) { return gCurrent ? gCurrent->ResolveComponent(id) : nullptr; }
+GameObject* ResolveObject(SlotId id) {
+    return gCurrent ? gCurrent->Resolve(id) : nullptr;
+}
+Component* ResolveComponent(SlotId id) {
+    return gCurrent ? gCurrent->ResolveComponent(id) : nullptr;
+}
 
 World::World() {
     objects_.reserve(1024);
     components_.reserve(2048);
-    if (!gCurrent) gCurrent = this;
+    if (!gCurrent)
+        gCurrent = this;
 }
 
 World::~World() {
     Clear();
-    if (gCurrent == this) gCurrent = nullptr;
+    if (gCurrent == this)
+        gCurrent = nullptr;
 }
 
-World* World::Current() { return gCurrent; }
-void World::SetCurrent(World* w) { gCurrent = w; }
+World* World::Current() {
+    return gCurrent;
+}
+void World::SetCurrent(World* w) {
+    gCurrent = w;
+}
 
 SlotId World::AllocObject(std::unique_ptr<GameObject> obj) {
     uint32_t index;
@@ -67,13 +77,15 @@ SlotId World::AllocComponent(Component* c) {
 }
 
 GameObject* World::Resolve(SlotId id) const {
-    if (id.index >= objects_.size()) return nullptr;
+    if (id.index >= objects_.size())
+        return nullptr;
     const auto& s = objects_[id.index];
     return (s.generation == id.generation && s.obj) ? s.obj.get() : nullptr;
 }
 
 Component* World::ResolveComponent(SlotId id) const {
-    if (id.index >= components_.size()) return nullptr;
+    if (id.index >= components_.size())
+        return nullptr;
     const auto& s = components_[id.index];
     return s.generation == id.generation ? s.comp : nullptr;
 }
@@ -94,11 +106,13 @@ GameObject* World::Create(std::string name, GameObject* parent) {
         roots_.push_back(raw->id_);
         raw->activeInHierarchy_ = true;
     }
-    if (parent && parent->destroying_) MarkDestroy(raw); // goes with its parent
+    if (parent && parent->destroying_)
+        MarkDestroy(raw); // goes with its parent
     if (building_ > 0) {
         // lifecycle waits for EndBuild; remember the top of each new subtree
         raw->pendingBuild_ = true;
-        if (!parent || !parent->pendingBuild_) built_.push_back(raw->id_);
+        if (!parent || !parent->pendingBuild_)
+            built_.push_back(raw->id_);
     }
     return raw;
 }
@@ -113,21 +127,25 @@ void World::RegisterComponent(GameObject* owner, Component* c) {
     if (!owner->pendingBuild_ && owner->activeInHierarchy_) {
         c->awoken_ = true;
         c->Awake();
-        if (c->enabled_ && !c->destroying_ && owner->activeInHierarchy_) EnableComponent(c);
+        if (c->enabled_ && !c->destroying_ && owner->activeInHierarchy_)
+            EnableComponent(c);
     }
 }
 
 void World::EnableComponent(Component* c) {
-    if (c->enabledCalled_) return;
+    if (c->enabledCalled_)
+        return;
     c->enabledCalled_ = true;
     c->updateSlot_ = uint32_t(updateList_.size());
     updateList_.push_back(c);
-    if (!c->started_) startQueue_.push_back(c);
+    if (!c->started_)
+        startQueue_.push_back(c);
     c->OnEnable();
 }
 
 void World::DisableComponent(Component* c) {
-    if (!c->enabledCalled_) return;
+    if (!c->enabledCalled_)
+        return;
     c->enabledCalled_ = false;
     if (c->updateSlot_ < updateList_.size() && updateList_[c->updateSlot_] == c) {
         updateList_[c->updateSlot_] = nullptr;
@@ -141,12 +159,14 @@ void World::Activate(GameObject* obj) {
     // components may deactivate their own object from Awake/OnEnable: re-check each step
     for (size_t i = 0; i < obj->components_.size() && obj->activeInHierarchy_; ++i) {
         Component* c = obj->components_[i].get();
-        if (c->destroying_) continue;
+        if (c->destroying_)
+            continue;
         if (!c->awoken_) {
             c->awoken_ = true;
             c->Awake();
         }
-        if (c->enabled_ && !c->destroying_ && obj->activeInHierarchy_) EnableComponent(c);
+        if (c->enabled_ && !c->destroying_ && obj->activeInHierarchy_)
+            EnableComponent(c);
     }
     for (size_t i = 0; i < obj->children_.size() && obj->activeInHierarchy_; ++i) {
         GameObject* ch = Resolve(obj->children_[i]);
@@ -159,7 +179,8 @@ void World::Activate(GameObject* obj) {
 
 void World::Deactivate(GameObject* obj) {
     // indices: OnDisable may add components or children
-    for (size_t i = 0; i < obj->components_.size(); ++i) DisableComponent(obj->components_[i].get());
+    for (size_t i = 0; i < obj->components_.size(); ++i)
+        DisableComponent(obj->components_[i].get());
     for (size_t i = 0; i < obj->children_.size(); ++i) {
         GameObject* ch = Resolve(obj->children_[i]);
         if (ch && ch->activeInHierarchy_) {
@@ -169,11 +190,14 @@ void World::Deactivate(GameObject* obj) {
     }
 }
 
-void World::BeginBuild() { ++building_; }
+void World::BeginBuild() {
+    ++building_;
+}
 
 void World::EndBuild() {
     assert(building_ > 0);
-    if (--building_ > 0) return;
+    if (--building_ > 0)
+        return;
     auto built = std::move(built_);
     built_.clear();
     // live objects moved under a new subtree during the build get their flag (and lifecycle) afterwards
@@ -187,17 +211,20 @@ void World::EndBuild() {
         o->pendingBuild_ = false;
         o->activeInHierarchy_ = parentActive && o->activeSelf_;
         for (auto id : o->children_)
-            if (GameObject* ch = Resolve(id)) settle(ch, o->activeInHierarchy_);
+            if (GameObject* ch = Resolve(id))
+                settle(ch, o->activeInHierarchy_);
     };
     for (auto id : built) {
         GameObject* obj = Resolve(id);
-        if (!obj || !obj->pendingBuild_) continue;
+        if (!obj || !obj->pendingBuild_)
+            continue;
         GameObject* p = obj->Parent();
         settle(obj, p ? p->activeInHierarchy_ : true);
     }
     for (auto id : built) {
         GameObject* obj = Resolve(id);
-        if (obj && !obj->destroying_ && obj->activeInHierarchy_) Activate(obj);
+        if (obj && !obj->destroying_ && obj->activeInHierarchy_)
+            Activate(obj);
     }
     for (auto id : moved)
         if (GameObject* obj = Resolve(id)) {
@@ -216,7 +243,8 @@ GameObject* World::CloneInto(const GameObject& templ, GameObject* parent) {
     copy->localScale_ = templ.localScale_;
     copy->activeSelf_ = templ.activeSelf_;
     for (auto& c : templ.components_) {
-        if (c->destroying_) continue;
+        if (c->destroying_)
+            continue;
         auto cc = c->CloneComponent();
         Component* raw = cc.get();
         copy->components_.push_back(std::move(cc));
@@ -239,46 +267,57 @@ GameObject* World::Clone(const GameObject& templ, GameObject* parent) {
 }
 
 void World::MarkDestroy(GameObject* obj) {
-    if (obj->destroying_) return;
+    if (obj->destroying_)
+        return;
     obj->destroying_ = true;
-    for (auto& c : obj->components_) c->destroying_ = true;
+    for (auto& c : obj->components_)
+        c->destroying_ = true;
     for (auto id : obj->children_)
-        if (GameObject* ch = Resolve(id)) MarkDestroy(ch);
+        if (GameObject* ch = Resolve(id))
+            MarkDestroy(ch);
 }
 
 void World::Destroy(GameObject* obj) {
-    if (!obj || obj->destroying_) return;
+    if (!obj || obj->destroying_)
+        return;
     MarkDestroy(obj);
     pendingObjects_.push_back(obj->id_);
 }
 
 void World::Destroy(Component* c) {
-    if (!c || c->destroying_) return;
+    if (!c || c->destroying_)
+        return;
     c->destroying_ = true;
     pendingComponents_.push_back(c->id_);
 }
 
 void World::KeepAcrossLoads(GameObject* obj) {
-    if (!obj) return;
-    if (obj->Parent()) obj->SetParent(nullptr, true);
+    if (!obj)
+        return;
+    if (obj->Parent())
+        obj->SetParent(nullptr, true);
     std::function<void(GameObject*)> mark = [&](GameObject* o) {
         o->sceneId_ = kKeptSceneId;
         for (auto id : o->children_)
-            if (GameObject* ch = Resolve(id)) mark(ch);
+            if (GameObject* ch = Resolve(id))
+                mark(ch);
     };
     mark(obj);
 }
 
 void World::ReleaseComponentSlot(GameObject* owner, Component* c) {
-    if (RoutineScheduler* rs = RoutineScheduler::Current()) rs->StopOwnedByComponent(c->id_);
+    if (RoutineScheduler* rs = RoutineScheduler::Current())
+        rs->StopOwnedByComponent(c->id_);
     auto& slot = components_[c->id_.index];
     slot.comp = nullptr;
-    if (++slot.generation == 0) slot.generation = 1;
+    if (++slot.generation == 0)
+        slot.generation = 1;
     freeComponents_.push_back(c->id_.index);
     std::erase(startQueue_, c);
     auto it = std::find_if(owner->components_.begin(), owner->components_.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    if (it != owner->components_.end()) owner->components_.erase(it);
+    if (it != owner->components_.end())
+        owner->components_.erase(it);
 }
 
 void World::FreeComponent(GameObject* owner, Component* c) {
@@ -301,7 +340,8 @@ void World::CallOnDestroy(GameObject* obj) {
         }
     }
     for (size_t i = 0; i < obj->children_.size(); ++i)
-        if (GameObject* ch = Resolve(obj->children_[i])) CallOnDestroy(ch);
+        if (GameObject* ch = Resolve(obj->children_[i]))
+            CallOnDestroy(ch);
 }
 
 void World::ReleaseObject(GameObject* obj) {
@@ -326,9 +366,11 @@ void World::ReleaseObject(GameObject* obj) {
     else
         std::erase(roots_, obj->id_);
     std::erase(built_, obj->id_);
-    if (onObjectFreed) onObjectFreed(obj->id_);
+    if (onObjectFreed)
+        onObjectFreed(obj->id_);
     auto& slot = objects_[obj->id_.index];
-    if (++slot.generation == 0) slot.generation = 1;
+    if (++slot.generation == 0)
+        slot.generation = 1;
     freeObjects_.push_back(obj->id_.index);
     --liveObjects_;
     slot.obj.reset();
@@ -351,11 +393,13 @@ void World::FlushDestroyed() {
         auto comps = std::move(pendingComponents_);
         pendingComponents_.clear();
         for (auto id : comps)
-            if (Component* c = ResolveComponent(id)) FreeComponent(c->owner_, c);
+            if (Component* c = ResolveComponent(id))
+                FreeComponent(c->owner_, c);
         auto objs = std::move(pendingObjects_);
         pendingObjects_.clear();
         for (auto id : objs)
-            if (GameObject* o = Resolve(id)) FreeObject(o);
+            if (GameObject* o = Resolve(id))
+                FreeObject(o);
     }
     if (updateListDirty_) {
         size_t w = 0;
@@ -373,26 +417,31 @@ void World::FlushDestroyed() {
 void World::DestroyScene(int sceneId) {
     auto roots = roots_;
     for (auto id : roots)
-        if (GameObject* o = Resolve(id); o && o->sceneId_ == sceneId) Destroy(o);
+        if (GameObject* o = Resolve(id); o && o->sceneId_ == sceneId)
+            Destroy(o);
     FlushDestroyed();
 }
 
 void World::Clear() {
     auto roots = roots_;
     for (auto id : roots)
-        if (GameObject* o = Resolve(id)) Destroy(o);
+        if (GameObject* o = Resolve(id))
+            Destroy(o);
     FlushDestroyed();
 }
 
 void World::RunStarts() {
-    if (startQueue_.empty()) return;
+    if (startQueue_.empty())
+        return;
     auto queue = std::move(startQueue_);
     startQueue_.clear();
     for (size_t i = 0; i < queue.size(); ++i) {
         Component* c = queue[i];
         // a component removed meanwhile was taken out of the queue by FreeComponent; those disabled wait
-        if (c->started_ || c->destroying_) continue;
-        if (!c->IsActiveAndEnabled()) continue;
+        if (c->started_ || c->destroying_)
+            continue;
+        if (!c->IsActiveAndEnabled())
+            continue;
         c->started_ = true;
         c->Start();
     }
@@ -402,41 +451,51 @@ void World::RunUpdates() {
     size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList_[i];
-        if (c && c->started_ && !c->destroying_) c->Update();
+        if (c && c->started_ && !c->destroying_)
+            c->Update();
     }
 }
 
 std::vector<GameObject*> World::RootObjects() const {
     std::vector<GameObject*> out;
     for (auto id : roots_)
-        if (GameObject* o = Resolve(id)) out.push_back(o);
+        if (GameObject* o = Resolve(id))
+            out.push_back(o);
     return out;
 }
 
 GameObject* World::FindActive(std::string_view name) const {
     std::function<GameObject*(GameObject*)> walk = [&](GameObject* o) -> GameObject* {
-        if (!o->activeInHierarchy_ || o->destroying_) return nullptr;
-        if (o->name_ == name) return o;
+        if (!o->activeInHierarchy_ || o->destroying_)
+            return nullptr;
+        if (o->name_ == name)
+            return o;
         for (auto id : o->children_)
             if (GameObject* ch = Resolve(id))
-                if (GameObject* f = walk(ch)) return f;
+                if (GameObject* f = walk(ch))
+                    return f;
         return nullptr;
     };
     for (auto id : roots_)
         if (GameObject* o = Resolve(id))
-            if (GameObject* f = walk(o)) return f;
+            if (GameObject* f = walk(o))
+                return f;
     return nullptr;
 }
 
 GameObject* World::FindPath(std::string_view path) const {
-    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view head = path.substr(0, slash);
     for (auto id : roots_) {
         GameObject* o = Resolve(id);
-        if (!o || o->destroying_ || o->name_ != head) continue;
-        if (slash == std::string_view::npos) return o;
-        if (GameObject* f = o->Find(path.substr(slash + 1))) return f;
+        if (!o || o->destroying_ || o->name_ != head)
+            continue;
+        if (slash == std::string_view::npos)
+            return o;
+        if (GameObject* f = o->Find(path.substr(slash + 1)))
+            return f;
     }
     return nullptr;
 }

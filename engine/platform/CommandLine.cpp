@@ -38,14 +38,16 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
             o.checkScenes = true;
         } else if (a == "--seconds") {
             double d;
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             if (!ParseDouble(v, d)) {
                 error = "--seconds takes a number of seconds, not '" + v + "'";
                 return std::nullopt;
             }
             o.seconds = d;
         } else if (a == "--size") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             int w = 0, h = 0;
             char x = 0, rest = 0;
             if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w <= 0 || h <= 0 ||
@@ -56,7 +58,8 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
             o.width = w;
             o.height = h;
         } else if (a == "--seed") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             char* end = nullptr;
             unsigned long long n = std::strtoull(v.c_str(), &end, 10);
             if (v.empty() || *end != '\0' || v[0] == '-') {
@@ -65,17 +68,23 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
             }
             o.seed = n;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return std::nullopt;
+            if (!value(o.screenshot))
+                return std::nullopt;
         } else if (a == "--script") {
-            if (!value(o.script)) return std::nullopt;
+            if (!value(o.script))
+                return std::nullopt;
         } else if (a == "--prefs") {
-            if (!value(o.prefs)) return std::nullopt;
+            if (!value(o.prefs))
+                return std::nullopt;
         } else if (a == "--ad-server") {
-            if (!value(o.adServer)) return std::nullopt;
+            if (!value(o.adServer))
+                return std::nullopt;
         } else if (a == "--scene") {
-            if (!value(o.scene)) return std::nullopt;
+            if (!value(o.scene))
+                return std::nullopt;
         } else if (a == "--log") {
-            if (!value(o.log)) return std::nullopt;
+            if (!value(o.log))
+                return std::nullopt;
         } else if (a == "--help" || a == "-h") {
             error = "";
             return std::nullopt;

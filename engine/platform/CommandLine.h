@@ -9,18 +9,18 @@ namespace engine {
 /// What the command line asked for.
 struct AppOptions {
     bool headless = false;
-    std::optional<double> seconds;  ///< stop after this much game time
-    int width = 540, height = 960;  ///< screen size in pixels
-    std::string screenshot;         ///< write the last frame as a PNG
-    std::string script;             ///< input script
-    std::string prefs;              ///< preferences file
-    std::optional<uint64_t> seed;   ///< seed of every random draw
-    std::string adServer;           ///< base address of the ad server
-    bool offline = false;           ///< the device reports no network
-    std::string log;                ///< log file
-    bool checkScenes = false;       ///< check every scene and prefab, then exit
-    bool web = false;               ///< running in the browser
-    std::string scene;              ///< open this scene first instead of the build list's first (development)
+    std::optional<double> seconds; ///< stop after this much game time
+    int width = 540, height = 960; ///< screen size in pixels
+    std::string screenshot;        ///< write the last frame as a PNG
+    std::string script;            ///< input script
+    std::string prefs;             ///< preferences file
+    std::optional<uint64_t> seed;  ///< seed of every random draw
+    std::string adServer;          ///< base address of the ad server
+    bool offline = false;          ///< the device reports no network
+    std::string log;               ///< log file
+    bool checkScenes = false;      ///< check every scene and prefab, then exit
+    bool web = false;              ///< running in the browser
+    std::string scene;             ///< open this scene first instead of the build list's first (development)
 };
 
 /// Parses argv; on an error returns nullopt and fills `error`.

@@ -12,8 +12,12 @@ namespace {
 RoutineScheduler* gScheduler = nullptr;
 }
 
-RoutineScheduler* RoutineScheduler::Current() { return gScheduler; }
-void RoutineScheduler::SetCurrent(RoutineScheduler* s) { gScheduler = s; }
+RoutineScheduler* RoutineScheduler::Current() {
+    return gScheduler;
+}
+void RoutineScheduler::SetCurrent(RoutineScheduler* s) {
+    gScheduler = s;
+}
 
 void Routine::promise_type::unhandled_exception() {
     // a routine that throws ends there; the game carries on
@@ -27,7 +31,8 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 double RoutineScheduler::Now(WaitKind k) const {
-    if (k == WaitKind::RealTime) return realTime_ ? *realTime_ : 0.0;
+    if (k == WaitKind::RealTime)
+        return realTime_ ? *realTime_ : 0.0;
     return gameTime_ ? *gameTime_ : 0.0;
 }
 
@@ -48,23 +53,28 @@ void UntilAwaiter::await_suspend(Routine::HandleType h) {
     p.frame = s ? s->Frame() : 0;
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 bool RoutineScheduler::OwnerAlive(const Entry& e) const {
     if (e.object) {
         GameObject* o = ResolveObject(e.object);
-        if (!o || o->IsDestroyed()) return false;
+        if (!o || o->IsDestroyed())
+            return false;
     }
     if (e.component) {
         Component* c = ResolveComponent(e.component);
-        if (!c || c->IsDestroyed()) return false;
+        if (!c || c->IsDestroyed())
+            return false;
     }
     return true;
 }
 
 uint64_t RoutineScheduler::Start(Routine routine, SlotId ownerObject, SlotId ownerComponent) {
     auto h = routine.Release();
-    if (!h) return 0;
+    if (!h)
+        return 0;
     RoutineScheduler* prev = gScheduler;
     gScheduler = this;
     h.resume();
@@ -89,11 +99,13 @@ void RoutineScheduler::Stop(uint64_t id) {
                 e.handle = {};
             }
         }
-    if (!resuming_) std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
+    if (!resuming_)
+        std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
 }
 
 void RoutineScheduler::StopOwnedBy(SlotId ownerObject) {
-    if (resuming_) return; // picked up by the liveness check of the next resume
+    if (resuming_)
+        return; // picked up by the liveness check of the next resume
     bool any = false;
     for (auto& e : entries_)
         if (e.object == ownerObject && e.handle) {
@@ -101,11 +113,13 @@ void RoutineScheduler::StopOwnedBy(SlotId ownerObject) {
             e.handle = {};
             any = true;
         }
-    if (any) std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
+    if (any)
+        std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
 }
 
 void RoutineScheduler::StopOwnedByComponent(SlotId ownerComponent) {
-    if (resuming_) return; // picked up by the liveness check at the end of the resume pass
+    if (resuming_)
+        return; // picked up by the liveness check at the end of the resume pass
     bool any = false;
     for (auto& e : entries_)
         if (e.component == ownerComponent && e.handle) {
@@ -113,12 +127,14 @@ void RoutineScheduler::StopOwnedByComponent(SlotId ownerComponent) {
             e.handle = {};
             any = true;
         }
-    if (any) std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
+    if (any)
+        std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
 }
 
 void RoutineScheduler::StopAll() {
     for (auto& e : entries_)
-        if (e.handle) e.handle.destroy();
+        if (e.handle)
+            e.handle.destroy();
     entries_.clear();
 }
 
@@ -131,7 +147,8 @@ void RoutineScheduler::Resume(double gameTime, double realTime, uint64_t frame) 
     bool removed = false;
     for (size_t i = 0; i < n; ++i) {
         Entry e = entries_[i];
-        if (!e.handle) continue;
+        if (!e.handle)
+            continue;
         if (!OwnerAlive(e)) {
             entries_[i].handle.destroy();
             entries_[i].handle = {};
@@ -139,16 +156,28 @@ void RoutineScheduler::Resume(double gameTime, double realTime, uint64_t frame) 
             continue;
         }
         auto& p = e.handle.promise();
-        if (frame <= p.frame) continue;
+        if (frame <= p.frame)
+            continue;
         bool ready = false;
         switch (p.kind) {
-        case WaitKind::GameTime: ready = gameTime + eps >= p.until; break;
-        case WaitKind::RealTime: ready = realTime + eps >= p.until; break;
-        case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::Until: ready = !p.predicate || p.predicate(); break;
-        case WaitKind::None: ready = true; break;
+        case WaitKind::GameTime:
+            ready = gameTime + eps >= p.until;
+            break;
+        case WaitKind::RealTime:
+            ready = realTime + eps >= p.until;
+            break;
+        case WaitKind::NextFrame:
+            ready = true;
+            break;
+        case WaitKind::Until:
+            ready = !p.predicate || p.predicate();
+            break;
+        case WaitKind::None:
+            ready = true;
+            break;
         }
-        if (!ready) continue;
+        if (!ready)
+            continue;
         e.handle.resume();
         if (e.handle.done()) {
             e.handle.destroy();
@@ -164,7 +193,8 @@ void RoutineScheduler::Resume(double gameTime, double realTime, uint64_t frame) 
             en.handle = {};
             removed = true;
         }
-    if (removed) std::erase_if(entries_, [](const Entry& en) { return !en.handle; });
+    if (removed)
+        std::erase_if(entries_, [](const Entry& en) { return !en.handle; });
     gScheduler = prev;
 }
 

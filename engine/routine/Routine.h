@@ -34,7 +34,8 @@ public:
     Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
-            if (h_) h_.destroy();
+            if (h_)
+                h_.destroy();
             h_ = o.h_;
             o.h_ = {};
         }
@@ -42,7 +43,8 @@ public:
     }
     Routine(const Routine&) = delete;
     ~Routine() {
-        if (h_) h_.destroy();
+        if (h_)
+            h_.destroy();
     }
     /// Hands the frame over to the scheduler.
     HandleType Release() {
@@ -71,13 +73,21 @@ struct UntilAwaiter {
 };
 
 /// Waits d seconds of game time (time scale applies); resumes on the first frame at or after it.
-inline WaitAwaiter Wait(double seconds) { return {WaitKind::GameTime, seconds}; }
+inline WaitAwaiter Wait(double seconds) {
+    return {WaitKind::GameTime, seconds};
+}
 /// Waits d seconds of real time (unaffected by the time scale).
-inline WaitAwaiter WaitReal(double seconds) { return {WaitKind::RealTime, seconds}; }
+inline WaitAwaiter WaitReal(double seconds) {
+    return {WaitKind::RealTime, seconds};
+}
 /// Resumes on the next frame.
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0};
+}
 /// Resumes on the first frame the predicate holds (checked once a frame).
-inline UntilAwaiter WaitUntil(std::function<bool()> pred) { return {std::move(pred)}; }
+inline UntilAwaiter WaitUntil(std::function<bool()> pred) {
+    return {std::move(pred)};
+}
 
 /// Owns and resumes every running routine, in the order they were started.
 class RoutineScheduler {

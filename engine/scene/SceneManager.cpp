@@ -1,13 +1,14 @@
 #include "engine/scene/SceneManager.h"
 
-#include "engine/core/Log.h"
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
 int SceneManager::BuildIndexOf(const std::string& name) const {
     for (size_t i = 0; i < buildList_.size(); ++i)
-        if (buildList_[i] == name) return int(i);
+        if (buildList_[i] == name)
+            return int(i);
     return -1;
 }
 
@@ -28,7 +29,8 @@ void SceneManager::Load(int buildIndex) {
 }
 
 void SceneManager::ApplyPending(Engine& engine) {
-    if (!pending_) return;
+    if (!pending_)
+        return;
     std::string name = std::move(*pending_);
     pending_.reset();
     World& world = engine.world;
@@ -44,7 +46,8 @@ void SceneManager::ApplyPending(Engine& engine) {
         ok = dataLoader(engine, name);
     }
     world.EndBuild();
-    if (!ok) Log::Error("Scene '" + name + "' could not be built");
+    if (!ok)
+        Log::Error("Scene '" + name + "' could not be built");
     Log::Info("Loaded scene " + name);
     sceneLoaded(active_, LoadSceneMode::Single);
 }

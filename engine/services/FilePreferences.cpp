@@ -23,7 +23,8 @@ constexpr long kMaxFileBytes = 16L << 20;
 
 std::string ParentDir(const std::string& path) {
     size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
+    if (slash == std::string::npos)
+        return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -33,7 +34,8 @@ bool WriteAll(int fd, const std::string& text) {
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         p += n;
@@ -53,9 +55,13 @@ std::string FilePreferences::DefaultPath() {
     return "prefs.json";
 }
 
-FilePreferences::FilePreferences(std::string path) : path_(std::move(path)) { Load(); }
+FilePreferences::FilePreferences(std::string path) : path_(std::move(path)) {
+    Load();
+}
 
-FilePreferences::~FilePreferences() { PersistIfDirty(); }
+FilePreferences::~FilePreferences() {
+    PersistIfDirty();
+}
 
 void FilePreferences::Load() {
     values_.clear();
@@ -96,7 +102,8 @@ void FilePreferences::Load() {
                 } else {
                     ok = false;
                 }
-                if (ok) loaded.emplace(it.key(), int(v.get<int64_t>()));
+                if (ok)
+                    loaded.emplace(it.key(), int(v.get<int64_t>()));
             }
         }
     }
@@ -109,7 +116,8 @@ void FilePreferences::Load() {
 
 bool FilePreferences::Persist() {
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : values_) doc[key] = value;
+    for (const auto& [key, value] : values_)
+        doc[key] = value;
     // keys are text; a byte sequence that is not UTF-8 is written as U+FFFD rather than losing the save
     std::string text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
 
@@ -118,8 +126,7 @@ bool FilePreferences::Persist() {
     auto fail = [&](const char* what) {
         int err = errno;
         if (!failing_)
-            Log::Error("Preferences could not be saved to '" + path_ + "' (" + what + ": " + std::strerror(err) +
-                       ")");
+            Log::Error("Preferences could not be saved to '" + path_ + "' (" + what + ": " + std::strerror(err) + ")");
         failing_ = true;
         return false;
     };
@@ -127,7 +134,8 @@ bool FilePreferences::Persist() {
     std::filesystem::create_directories(dir, ec);
 
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("open");
+    if (fd < 0)
+        return fail("open");
     // the new text must be on disk before the rename makes it the file
     if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
         bool r = fail("write");

@@ -92,7 +92,6 @@ public:
         return true;
     }
 
-
 private:
     void Fail(std::string why) {
         outcome_ = HttpOutcome::ConnectionError;

@@ -73,7 +73,6 @@ public:
     bool WaitUntil(Clock::time_point) override { return IsDone(); }
     bool CanBlock() const override { return false; }
 
-
 private:
     static constexpr const char* kFormHeaders[] = {"Content-Type", "application/x-www-form-urlencoded", nullptr};
 

@@ -18,10 +18,13 @@ void Preferences::SetInt(std::string_view key, int value) {
     dirty_ = true;
 }
 
-bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Preferences::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void Preferences::DeleteAll() {
-    if (values_.empty()) return;
+    if (values_.empty())
+        return;
     values_.clear();
     dirty_ = true;
 }

@@ -21,7 +21,8 @@ public:
     bool Dirty() const { return dirty_; }
     /// Writes to storage if something changed (the engine calls it at most once a frame and at exit).
     void PersistIfDirty() {
-        if (dirty_ && Persist()) dirty_ = false;
+        if (dirty_ && Persist())
+            dirty_ = false;
     }
     /// Every stored key and value.
     const std::map<std::string, int, std::less<>>& Values() const { return values_; }

@@ -56,6 +56,7 @@ TEST(Handles, ComponentHandleOfARemovedComponentReadsNull) {
         e.Frame(kFixedStep);
     }
     Tag* live = a->Add<Tag>();
-    for (auto& h : old) EXPECT_FALSE(h);
+    for (auto& h : old)
+        EXPECT_FALSE(h);
     EXPECT_TRUE(Handle<Tag>(live));
 }

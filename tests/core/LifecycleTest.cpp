@@ -18,13 +18,15 @@ struct Recorder : ComponentT<Recorder> {
     std::string tag;
     bool logUpdates = true;
     void Note(const char* phase) {
-        if (gCalls) gCalls->push_back(tag + "." + phase);
+        if (gCalls)
+            gCalls->push_back(tag + "." + phase);
     }
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
     void Update() override {
-        if (logUpdates) Note("Update");
+        if (logUpdates)
+            Note("Update");
     }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
@@ -43,7 +45,8 @@ struct Adder : ComponentT<Adder> {
     static constexpr const char* kTypeName = "Adder";
     bool done = false;
     void Update() override {
-        if (done) return;
+        if (done)
+            return;
         done = true;
         gameObject().Add<Recorder>("late");
         gCalls->push_back("added");
@@ -53,7 +56,8 @@ struct Killer : ComponentT<Killer> {
     static constexpr const char* kTypeName = "Killer";
     Component* victim = nullptr;
     void Update() override {
-        if (victim) engine().world.Destroy(victim);
+        if (victim)
+            engine().world.Destroy(victim);
         victim = nullptr;
     }
 };
@@ -61,7 +65,8 @@ struct Chain : ComponentT<Chain> {
     static constexpr const char* kTypeName = "Chain";
     GameObject* next = nullptr;
     void OnDestroy() override {
-        if (next) engine().world.Destroy(next);
+        if (next)
+            engine().world.Destroy(next);
         gameObject().Add<Recorder>("born-dying");
         engine().world.Create("LateChild", &gameObject());
     }
@@ -86,8 +91,8 @@ TEST_F(LifecycleTest, SceneBuildAwakensInTreeOrderThenStartsOnFirstFrame) {
         EXPECT_TRUE(calls.empty());
     });
     e.Boot();
-    EXPECT_EQ(Take(), (Calls{"a1.Awake", "a1.OnEnable", "a2.Awake", "a2.OnEnable", "b.Awake", "b.OnEnable",
-                             "c.Awake"}));
+    EXPECT_EQ(Take(),
+              (Calls{"a1.Awake", "a1.OnEnable", "a2.Awake", "a2.OnEnable", "b.Awake", "b.OnEnable", "c.Awake"}));
     e.Frame(kFixedStep);
     EXPECT_EQ(Take(), (Calls{"a1.Start", "a2.Start", "b.Start", "a1.Update", "a2.Update", "b.Update"}));
     e.Frame(kFixedStep);
@@ -158,7 +163,8 @@ TEST_F(LifecycleTest, DestroyDisablesTopDownThenDestroysTopDownAtFrameEnd) {
     GameObject* off = e.world.Create("Off", a);
     off->SetActive(false);
     off->Add<Recorder>("never"); // never awoken: no OnDestroy either
-    for (auto& c : a->Components()) static_cast<Recorder*>(c.get())->logUpdates = false;
+    for (auto& c : a->Components())
+        static_cast<Recorder*>(c.get())->logUpdates = false;
     b->Get<Recorder>()->logUpdates = false;
     e.Frame(kFixedStep);
     Take();
@@ -166,8 +172,8 @@ TEST_F(LifecycleTest, DestroyDisablesTopDownThenDestroysTopDownAtFrameEnd) {
     e.world.Destroy(a);
     EXPECT_TRUE(calls.empty());
     e.Frame(kFixedStep);
-    EXPECT_EQ(Take(), (Calls{"a1.OnDisable", "a2.OnDisable", "b.OnDisable", "a1.OnDestroy", "a2.OnDestroy",
-                             "b.OnDestroy"}));
+    EXPECT_EQ(Take(),
+              (Calls{"a1.OnDisable", "a2.OnDisable", "b.OnDisable", "a1.OnDestroy", "a2.OnDestroy", "b.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, DestroyedComponentGetsNoFurtherUpdate) {

@@ -64,7 +64,8 @@ TEST(RandomSource, SameSeedSameSequence) {
     auto draw = [](uint64_t seed) {
         Random r(seed);
         std::vector<uint32_t> v;
-        for (int i = 0; i < 8; ++i) v.push_back(r.NextU32());
+        for (int i = 0; i < 8; ++i)
+            v.push_back(r.NextU32());
         return v;
     };
     EXPECT_EQ(draw(1234), draw(1234));

@@ -20,7 +20,9 @@ struct FrameGuard {
     ~FrameGuard() { *destroyed = true; }
 };
 
-uint64_t FrameNow() { return Engine::Get().time.frameCount; }
+uint64_t FrameNow() {
+    return Engine::Get().time.frameCount;
+}
 
 Routine StepList(std::vector<uint64_t>* frames) {
     // the kitchen's habit: do a step, wait, do the next
@@ -161,10 +163,18 @@ TEST(Routines, DieWithTheirOwnerAndNeverResumeAfterDestroy) {
         e.RunFor(0.1);
         EXPECT_EQ(resumes, 6);
         switch (kill) {
-        case Kill::Object: e.world.Destroy(&h->gameObject()); break;
-        case Kill::Parent: e.world.Destroy(h->gameObject().Parent()); break;
-        case Kill::Component: e.world.Destroy(h); break;
-        case Kill::SceneLeft: e.scenes.Load("Two"); break;
+        case Kill::Object:
+            e.world.Destroy(&h->gameObject());
+            break;
+        case Kill::Parent:
+            e.world.Destroy(h->gameObject().Parent());
+            break;
+        case Kill::Component:
+            e.world.Destroy(h);
+            break;
+        case Kill::SceneLeft:
+            e.scenes.Load("Two");
+            break;
         }
         e.Frame(kFixedStep);
         // destroyed objects and components stop at once (same frame); leaving a scene ends its routines with it

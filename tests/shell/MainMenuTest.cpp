@@ -10,7 +10,8 @@ namespace {
 bool EntryUnlocked(frosting::test::Play& play, int i) {
     engine::GameObject* content = play.Object("Canvas/SelectionPanel/Content");
     engine::GameObject* entry = content ? content->Child(i) : nullptr;
-    if (!entry) return false;
+    if (!entry)
+        return false;
     auto* button = entry->Child(1)->Get<engine::Button>();
     bool lockShown = entry->Child(2)->ActiveSelf();
     return button && button->enabled() && button->interactable && !lockShown;
@@ -28,12 +29,14 @@ class MenuUnlocks : public ShellFixture, public ::testing::WithParamInterface<Un
 
 TEST_P(MenuUnlocks, CakeListUnlocksEntriesUpToCurrentCake) {
     const UnlockCase c = GetParam();
-    if (c.stored != 0) prefs().SetInt(PrefKeys::CurrentCake, c.stored);
+    if (c.stored != 0)
+        prefs().SetInt(PrefKeys::CurrentCake, c.stored);
     engine->time.timeScale = 0; // the menu restores normal speed itself
     play->Load("MainMenu");
     play->Advance(0.1);
     EXPECT_EQ(prefs().GetInt(PrefKeys::CurrentCake), c.storedAfter);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(EntryUnlocked(*play, i), i <= c.unlockedUpTo) << "entry " << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(EntryUnlocked(*play, i), i <= c.unlockedUpTo) << "entry " << i;
     EXPECT_EQ(engine->time.timeScale, 1.0f);
     play->Advance(3.0);
     EXPECT_NEAR(play->Object("Canvas/Play")->LocalScale().x, 1.0f, 1e-4f) << "the intro ran to its end";

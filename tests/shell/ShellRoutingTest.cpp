@@ -11,7 +11,8 @@ namespace {
 int CountAdManagers(engine::World& world) {
     int n = 0;
     for (auto* root : world.RootObjects())
-        if (root->Get<OrvaneAds>() && !root->IsDestroyed()) ++n;
+        if (root->Get<OrvaneAds>() && !root->IsDestroyed())
+            ++n;
     return n;
 }
 
@@ -26,7 +27,8 @@ TEST_F(ShellFixture, SplashOpensTheMenuAfterSixPointOneSecondsWithItsAdCallsInOr
     const auto& lines = play->Log().Lines();
     auto first = [&](const std::string& prefix) {
         for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].find(prefix) != std::string::npos) return int(i);
+            if (lines[i].find(prefix) != std::string::npos)
+                return int(i);
         return -1;
     };
     int rewarded = first("Loading Rewarded Network");
@@ -58,7 +60,8 @@ TEST_F(ShellFixture, ReloadingTheFirstSceneReplaysTheIntroAndKeepsTheFirstAdMana
     EXPECT_GE(TimeOf("Loaded scene MainMenu", reload), 13.0);
     auto count = [&](const std::string& part) {
         int n = 0;
-        for (auto& l : play->Log().Lines()) n += l.find(part) != std::string::npos;
+        for (auto& l : play->Log().Lines())
+            n += l.find(part) != std::string::npos;
         return n;
     };
     EXPECT_EQ(count("banner ad"), 2);

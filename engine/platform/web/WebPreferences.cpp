@@ -28,7 +28,8 @@ namespace engine {
 
 WebPreferences::WebPreferences(std::string storageKey) : storageKey_(std::move(storageKey)) {
     char* text = frosting_storage_get(storageKey_.c_str());
-    if (!text) return;
+    if (!text)
+        return;
     auto doc = nlohmann::json::parse(text, nullptr, false);
     std::free(text);
     if (!doc.is_object()) {
@@ -36,12 +37,14 @@ WebPreferences::WebPreferences(std::string storageKey) : storageKey_(std::move(s
         return;
     }
     for (auto& [k, v] : doc.items())
-        if (v.is_number_integer()) values_[k] = v.get<int>();
+        if (v.is_number_integer())
+            values_[k] = v.get<int>();
 }
 
 bool WebPreferences::Persist() {
     nlohmann::json doc = nlohmann::json::object();
-    for (auto& [k, v] : values_) doc[k] = v;
+    for (auto& [k, v] : values_)
+        doc[k] = v;
     // keys may hold any text; replace broken UTF-8 rather than throw
     std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return frosting_storage_set(storageKey_.c_str(), text.c_str()) != 0;
