@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include "engine/scene/SceneLoader.h"
+
 #include <cassert>
 
 namespace engine {
@@ -37,6 +39,7 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Preferences> p)
         routines.StopOwnedBy(id);
         tweens.KillTarget(id);
     };
+    InstallSceneData(scenes);
     app.bundleId = FROSTING_BUNDLE_ID;
     app.version = FROSTING_APP_VERSION;
 }

@@ -6,10 +6,17 @@
 #include "engine/Engine.h"
 #include "engine/input/TouchArea.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
 namespace {
+
+// A touch area on a drawn object stacks with its sprite; one without a sprite sits at order 0.
+int SortingOrderOf(const GameObject& obj) {
+    auto* sr = obj.Get<SpriteRenderer>();
+    return sr ? sr->sortingOrder : 0;
+}
 
 bool SameKey(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -282,7 +289,7 @@ const std::vector<TouchArea*>& Input::RaycastAll(Vec2 worldPoint) {
         std::vector<Key> keys;
         keys.reserve(hits_.size());
         for (TouchArea* a : hits_) {
-            Key k{a, sortingOrderOf ? sortingOrderOf(a->gameObject()) : 0, a->gameObject().Position().z, {}};
+            Key k{a, SortingOrderOf(a->gameObject()), a->gameObject().Position().z, {}};
             TreePath(&a->gameObject(), k.path);
             keys.push_back(std::move(k));
         }

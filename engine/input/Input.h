@@ -103,13 +103,11 @@ public:
     // --- touch areas --------------------------------------------------------
 
     /// Enabled touch areas on active objects under a world point, topmost first. Topmost: higher sorting order
-    /// (from `sortingOrderOf`), then smaller z (nearer the camera, which looks along +z), then later in tree order
+    /// (of the object's sprite renderer, 0 without one), then smaller z (nearer the camera, which looks along +z), then later in tree order
     /// (drawn later). The vector is reused between calls.
     const std::vector<TouchArea*>& RaycastAll(Vec2 worldPoint);
     /// The topmost touch area under a world point, or null.
     TouchArea* Raycast(Vec2 worldPoint);
-    /// Sorting order of an object for the ray cast (set by the renderer to read its sprite); 0 when unset.
-    std::function<int(const GameObject&)> sortingOrderOf;
     /// The object that holds the current object press, or null.
     GameObject* PressedObject() const;
 

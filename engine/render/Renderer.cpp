@@ -111,13 +111,6 @@ bool Renderer::Init(const std::string& assetsDir) {
     return true;
 }
 
-void InstallRenderHooks(Engine& engine) {
-    engine.input.sortingOrderOf = [](const GameObject& obj) {
-        auto* sr = obj.Get<SpriteRenderer>();
-        return sr ? sr->sortingOrder : 0;
-    };
-}
-
 // [The frame] --------------------------------------------------------------------------------------------------
 
 void Renderer::DrawFrame(Engine& engine, int dw, int dh) {

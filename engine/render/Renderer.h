@@ -127,7 +127,4 @@ private:
     bool ready_ = false;
 };
 
-/// Hooks that need no GL: the touch-area ray cast reads sprite sorting orders. Backends call it at start.
-void InstallRenderHooks(Engine& engine);
-
 } // namespace engine

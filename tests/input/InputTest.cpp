@@ -6,6 +6,8 @@
 #include "engine/Engine.h"
 #include "engine/input/TouchArea.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneLoader.h"
 #include "tests/support/Play.h"
 
 using namespace engine;
@@ -85,11 +87,12 @@ TEST_F(InputFixture, RaycastOrdersBySortingOrderThenDepthThenTreeOrder) {
     GameObject* late = Box("Late", {0, 0, 0});
     EXPECT_EQ(Names({0, 0}), (Strings{"Near", "Late", "Child", "Parent", "Far"}));
 
-    e.input.sortingOrderOf = [](const GameObject& o) { return o.Name() == "Far" ? 5 : 0; };
+    SpriteRenderer* farSprite = e.world.FindActive("Far")->Add<SpriteRenderer>();
+    farSprite->sortingOrder = 5;
     EXPECT_EQ(Names({0, 0}).front(), "Far");
 
     // switched off and removed at run time, added back: only what is live is hit
-    e.input.sortingOrderOf = nullptr;
+    farSprite->sortingOrder = 0;
     late->Get<BoxArea>()->SetEnabled(false);
     e.world.Destroy(e.world.FindActive("Near")->Get<BoxArea>());
     play.Frames(1);
@@ -261,4 +264,23 @@ TEST(CameraConversion, ScreenToWorldAtTwoScreenSizes) {
         EXPECT_NEAR(back.y, c.screen.y, 1e-2f);
         EXPECT_NEAR(cam->ScreenToWorldPoint({c.screen.x, c.screen.y, 4}).z, -6, 1e-6f);
     }
+}
+
+// The engine wires the ray cast to the sprites itself, so a scene plays the same here as in the game.
+TEST(InputScene, TapOnOverlappingAreasReachesTheHigherSortingOrderOfAScene) {
+    Engine e;
+    Play play{e};
+    SceneLoader::LoadText(e.world, R"({"objects": [
+        {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographicSize": 5}]},
+        {"name": "Top", "position": [0, 0, 1], "components": [
+            {"type": "SpriteRenderer", "sortingOrder": 3}, {"type": "BoxArea", "size": [2, 2]}]},
+        {"name": "Under", "position": [0, 0, 0], "components": [
+            {"type": "SpriteRenderer", "sortingOrder": 1}, {"type": "BoxArea", "size": [2, 2]}]}
+    ]})",
+                          "scenes/Overlap.json");
+    play.Frames(1);
+    play.Press({0.5f, 0.5f});
+    ASSERT_NE(e.input.PressedObject(), nullptr);
+    EXPECT_EQ(e.input.PressedObject()->Name(), "Top");
+    play.Release();
 }

@@ -15,7 +15,6 @@ using namespace engine;
 // The demo scene from scenes/, played by its input script the way `--script` plays it.
 TEST(DemoScene, InputScriptPressesDragsScrollsRubsAndBursts) {
     Engine e;
-    InstallSceneData(e.scenes);
     e.scenes.SetBuildList({"Demo"});
     LogCapture log;
     e.Boot();

@@ -469,7 +469,7 @@ TEST_F(SceneFiles, SceneManagerBuildsDataScenesFromTheBuildList) {
     Scene("First.json", R"({"objects": [{"name": "One", "components": [{"type": "SceneProbe", "target": "Two"}]},
       {"name": "Two"}]})");
     Scene("Second.json", R"({"objects": [{"name": "Three"}]})");
-    InstallSceneData(e.scenes);
+    InstallSceneData(e.scenes); // the engine read the folder when it was made, before these files existed
     EXPECT_EQ(e.scenes.BuildList(), (std::vector<std::string>{"First", "Second"}));
     LogCapture log;
     e.Boot();

@@ -18,7 +18,6 @@ protected:
         engine = std::make_unique<engine::Engine>();
         // online, but the ad server refuses at once: the shipped configuration serves
         OrvaneStudio::ServerCommunicator::SetLinkBase("http://127.0.0.1:9/");
-        engine::InstallSceneData(engine->scenes);
         play = std::make_unique<frosting::test::Play>(*engine);
     }
     void TearDown() override {

@@ -50,7 +50,6 @@ private:
 class HeadlessBackend final : public Backend {
 public:
     int Run(Engine& engine, const AppOptions& options) override {
-        InstallRenderHooks(engine);
         OffscreenShots shots;
         engine.input.onScreenshot = [&](const std::string& file) { shots.Shoot(engine, file); };
         double seconds = options.seconds.value_or(10.0);

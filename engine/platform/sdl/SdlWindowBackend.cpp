@@ -44,7 +44,6 @@ public:
             Log::Error("Cannot start the renderer");
             return 1;
         }
-        InstallRenderHooks(engine);
         // Straight to the system browser: SDL hands the address to the desktop, no shell in between.
         engine.app.opener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
         engine.input.onScreenshot = [this, &engine](const std::string& file) { Screenshot(engine, file); };

@@ -130,7 +130,6 @@ public:
             Log::Error("Cannot start the renderer");
             return 1;
         }
-        InstallRenderHooks(engine);
         engine.app.opener = [](const std::string& url) { frosting_web_open(url.c_str()); };
         engine.app.reachability =
             frosting_web_online() ? NetworkReachability::ReachableViaLocalArea : NetworkReachability::NotReachable;
