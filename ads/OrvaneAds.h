@@ -142,6 +142,8 @@ private:
     void AssignIdsToEachNetwork();
     void ApplySettingsToEachNetwork();
     engine::Routine InitializeAdNetworks();
+    /// Hands a network that just started the loads asked for before it was registered.
+    void PassOnAskedLoads(AdNetworkBase& network);
 
     /// The placement at `index`, or null outside the table (logged).
     const Placement* PlacementAt(int index) const;
@@ -152,6 +154,8 @@ private:
     void ShowRewardedFrom(AdNetworkBase& network, const char* text, int sceneIndex, const RewardCallback& callback);
 
     std::vector<std::unique_ptr<AdNetworkBase>> adNetworks;
+    bool interstitialLoadAsked = false; ///< a load was asked for: each network is asked as it starts
+    bool rewardedLoadAsked = false;
 };
 
 } // namespace OrvaneStudio
