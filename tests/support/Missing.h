@@ -18,10 +18,10 @@ inline bool SkipsAllowed() {
 /// Ends the test because a piece of the machine it needs is missing: a failure naming the piece, or a skip when
 /// the developer asked for skips. The argument streams: FROSTING_MISSING("the built atlas in " << dir);
 #define FROSTING_MISSING(what)                                                                                         \
-    switch (0)                                                                                                         \
-    case 0:                                                                                                            \
-    default:                                                                                                           \
-        if (::frosting::test::SkipsAllowed())                                                                          \
+    do {                                                                                                               \
+        if (::frosting::test::SkipsAllowed()) {                                                                        \
             GTEST_SKIP() << "missing " << what;                                                                        \
-        else                                                                                                           \
-            FAIL() << "missing " << what << " (FROSTING_ALLOW_SKIPS=1 skips this on a partial machine)"
+        } else {                                                                                                       \
+            FAIL() << "missing " << what << " (FROSTING_ALLOW_SKIPS=1 skips this on a partial machine)";               \
+        }                                                                                                              \
+    } while (false)
