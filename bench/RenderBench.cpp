@@ -70,7 +70,7 @@ void BM_Draw2000Sprites(benchmark::State& state) {
     e.SetScreenSize(kWidth, kHeight);
     AddCamera(e);
     for (int i = 0; i < 2000; ++i) {
-        GameObject* o = e.world.Create("S" + std::to_string(i));
+        GameObject* o = e.world.Create(std::string("S").append(std::to_string(i)));
         o->SetLocalPosition({e.random.Range(-5.4f, 5.4f), e.random.Range(-9.6f, 9.6f), 0});
         o->SetLocalEuler({0, 0, e.random.Range(0.0f, 360.0f)});
         auto* sr = o->Add<SpriteRenderer>();

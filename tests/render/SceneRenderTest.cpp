@@ -21,7 +21,7 @@ class RenderScene : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(renderer.InitBare());
         const uint8_t R[4] = {255, 0, 0, 255}, W[4] = {255, 255, 255, 255}, B[4] = {0, 0, 255, 255},
