@@ -102,6 +102,8 @@ void PlacementCall(const PlacementCallTexts& texts, AdNetworkBase* adapter, Netw
 } // namespace
 
 void OrvaneAds::ShowBanner(int sceneIndex) {
+    if (DeferWhileConfiguring([this, sceneIndex] { ShowBanner(sceneIndex); }))
+        return;
     if (stopShowingAds)
         return;
     const Placement* p = PlacementAt(sceneIndex);
@@ -116,6 +118,8 @@ void OrvaneAds::ShowBanner(int sceneIndex) {
 }
 
 void OrvaneAds::HideBanner(int sceneIndex) {
+    if (DeferWhileConfiguring([this, sceneIndex] { HideBanner(sceneIndex); }))
+        return;
     const Placement* p = PlacementAt(sceneIndex);
     if (!p)
         return;
@@ -124,6 +128,8 @@ void OrvaneAds::HideBanner(int sceneIndex) {
 }
 
 void OrvaneAds::DestroyBanner(int sceneIndex) {
+    if (DeferWhileConfiguring([this, sceneIndex] { DestroyBanner(sceneIndex); }))
+        return;
     const Placement* p = PlacementAt(sceneIndex);
     if (!p)
         return;
@@ -132,6 +138,8 @@ void OrvaneAds::DestroyBanner(int sceneIndex) {
 }
 
 void OrvaneAds::ShowMREC(int placementIndex) {
+    if (DeferWhileConfiguring([this, placementIndex] { ShowMREC(placementIndex); }))
+        return;
     if (stopShowingAds)
         return;
     const Placement* p = PlacementAt(placementIndex);
@@ -143,6 +151,8 @@ void OrvaneAds::ShowMREC(int placementIndex) {
 }
 
 void OrvaneAds::HideMREC(int placementIndex) {
+    if (DeferWhileConfiguring([this, placementIndex] { HideMREC(placementIndex); }))
+        return;
     const Placement* p = PlacementAt(placementIndex);
     if (!p)
         return;
@@ -151,6 +161,8 @@ void OrvaneAds::HideMREC(int placementIndex) {
 }
 
 void OrvaneAds::DestroyMREC(int placementIndex) {
+    if (DeferWhileConfiguring([this, placementIndex] { DestroyMREC(placementIndex); }))
+        return;
     const Placement* p = PlacementAt(placementIndex);
     if (!p)
         return;
@@ -426,6 +438,8 @@ bool OrvaneAds::IsRewardedVideoLoaded(PlacementName sceneName) {
 }
 
 void OrvaneAds::LoadInterstitial() {
+    if (DeferWhileConfiguring([this] { LoadInterstitial(); }))
+        return;
     interstitialLoadAsked = true; // networks registered later are asked too, once they start
     LoadEach(
         kInterstitial, adNetworks, [](AdNetworkBase& a) { return a.IsInterstitialLoaded(); },
@@ -433,6 +447,8 @@ void OrvaneAds::LoadInterstitial() {
 }
 
 void OrvaneAds::LoadRewardedVideo() {
+    if (DeferWhileConfiguring([this] { LoadRewardedVideo(); }))
+        return;
     rewardedLoadAsked = true;
     LoadEach(
         kRewarded, adNetworks, [](AdNetworkBase& a) { return a.IsRewardedVideoLoaded(); },
@@ -442,6 +458,8 @@ void OrvaneAds::LoadRewardedVideo() {
 // --- app-open ads ----------------------------------------------------------------
 
 void OrvaneAds::ShowAppOpenAd() {
+    if (DeferWhileConfiguring([this] { ShowAppOpenAd(); }))
+        return;
     if (stopShowingAds)
         return;
     AdNetworkBase* adapter = FindAppOpenAdNetwork(appOpenAd);
