@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/Preferences.h"
 #include "engine/tween/TweenManager.h"
@@ -66,6 +67,7 @@ public:
     Input input;
     Audio audio;
     AppServices app;
+    Analytics analytics;
     std::unique_ptr<Preferences> prefs;
 
 private:
