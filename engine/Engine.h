@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/SpriteShapes.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
@@ -68,6 +69,8 @@ public:
     Audio audio;
     AppServices app;
     Analytics analytics;
+    /// Where pictures are opaque (rubbed surfaces count only that part).
+    SpriteShapes shapes;
     std::unique_ptr<Preferences> prefs;
 
 private:

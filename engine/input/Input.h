@@ -103,8 +103,8 @@ public:
     // --- touch areas --------------------------------------------------------
 
     /// Enabled touch areas on active objects under a world point, topmost first. Topmost: higher sorting order
-    /// (of the object's sprite renderer, 0 without one), then smaller z (nearer the camera, which looks along +z), then later in tree order
-    /// (drawn later). The vector is reused between calls.
+    /// (of the object's sprite renderer, 0 without one), then smaller z (nearer the camera, which looks along +z), then
+    /// later in tree order (drawn later). The vector is reused between calls.
     const std::vector<TouchArea*>& RaycastAll(Vec2 worldPoint);
     /// The topmost touch area under a world point, or null.
     TouchArea* Raycast(Vec2 worldPoint);

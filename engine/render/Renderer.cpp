@@ -306,7 +306,7 @@ void Renderer::DrawSpriteRenderer(SpriteRenderer& sr) {
     if (auto* card = obj.Get<ScratchCard>(); card && card->enabled()) {
         mask = UploadMask(*card);
         if (mask)
-            shader = ShaderKind::Scratch;
+            shader = card->mode == ScratchMode::Reveal ? ShaderKind::ScratchReveal : ShaderKind::Scratch;
     }
     DrawSprite(NameOf(sr.sprite), corners, sr.color, sr.flipX, sr.flipY, shader, effect, mask);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/SoundSource.h"
+#include "tests/support/Missing.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST(AudioOpenAl, PlayedClipReachesTheOutput) {
     engine::Audio audio;
     audio.Open(engine::AudioOutput::OpenAl);
     if (!audio.Audible())
-        GTEST_SKIP() << "OpenAL did not take the file output (already set up in this process)";
+        FROSTING_MISSING("OpenAL's file output (no OpenAL, or it was set up earlier in this process)");
     audio.AddClip("beep", Tone(0.3));
     const uint32_t v = audio.Play("beep", false, 1.0f);
     ASSERT_NE(v, 0u);
