@@ -45,7 +45,8 @@ engine::Registration<RandomObjectDropper> dropper([](auto& r) {
         .Field("leftDis", &R::leftDis)
         .Field("rightDis", &R::rightDis)
         .Field("dropSound", &R::dropSound)
-        .Field("hint", &R::hint);
+        .Field("hint", &R::hint)
+        .Field("heapPictures", &R::heapPictures);
     r.Op("MoveToScene1", &R::MoveToScene1).Op("DropObjectsOnClick", &R::DropObjectsOnClick);
 });
 

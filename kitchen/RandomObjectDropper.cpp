@@ -1,5 +1,7 @@
 #include "kitchen/RandomObjectDropper.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
@@ -68,6 +70,17 @@ void RandomObjectDropper::HideHint() {
     }
 }
 
+void RandomObjectDropper::GrowHeap() {
+    ++strokes_;
+    GameObject* pile = plate ? plate->Child(0) : nullptr;
+    auto* heap = pile ? pile->Get<SpriteRenderer>() : nullptr;
+    if (!heap || heapPictures.empty())
+        return;
+    size_t picture = std::min(size_t(strokes_ - 1) / 2, heapPictures.size() - 1);
+    heap->sprite = heapPictures[picture];
+    heap->SetEnabled(true);
+}
+
 void RandomObjectDropper::DropObjectsOnClick() {
     StartRoutine(DropObjects());
 }
@@ -105,6 +118,7 @@ Routine RandomObjectDropper::DropObjects() {
         co_await Wait(0.01);
     }
     PlaySound(dropSound);
+    GrowHeap();
     co_await Wait(0.1);
 
     if (!cheese)

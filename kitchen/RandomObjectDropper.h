@@ -1,6 +1,7 @@
 #pragma once
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Component.h"
@@ -32,6 +33,8 @@ public:
     engine::Handle<engine::SoundSource> left, right, leftDis, rightDis; ///< props sliding in and out
     engine::Handle<engine::SoundSource> dropSound;                      ///< the shreds landing
     engine::Handle<engine::GameObject> hint;                            ///< "rub here", up until the first press
+    /// The heap on the plate (the picture on the plate's first child) grows through these, one every two strokes.
+    std::vector<engine::SpriteRef> heapPictures;
 
     /// Starts the bring-in.
     void MoveToScene1();
@@ -48,6 +51,8 @@ public:
 private:
     engine::Routine MoveToSceneWait();
     engine::Routine DropObjects();
+    void GrowHeap();
+    int strokes_ = 0;
     bool finishing_ = false;
     bool hintDone_ = false;
 };
