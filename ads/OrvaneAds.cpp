@@ -101,6 +101,8 @@ void PlacementCall(const PlacementCallTexts& texts, AdNetworkBase* adapter, Netw
 } // namespace
 
 void OrvaneAds::ShowBanner(int sceneIndex) {
+    if (DeferWhileConfiguring([this, sceneIndex] { ShowBanner(sceneIndex); }))
+        return;
     if (stopShowingAds)
         return;
     const Placement* p = PlacementAt(sceneIndex);
@@ -115,6 +117,8 @@ void OrvaneAds::ShowBanner(int sceneIndex) {
 }
 
 void OrvaneAds::HideBanner(int sceneIndex) {
+    if (DeferWhileConfiguring([this, sceneIndex] { HideBanner(sceneIndex); }))
+        return;
     const Placement* p = PlacementAt(sceneIndex);
     if (!p)
         return;
@@ -123,6 +127,8 @@ void OrvaneAds::HideBanner(int sceneIndex) {
 }
 
 void OrvaneAds::DestroyBanner(int sceneIndex) {
+    if (DeferWhileConfiguring([this, sceneIndex] { DestroyBanner(sceneIndex); }))
+        return;
     const Placement* p = PlacementAt(sceneIndex);
     if (!p)
         return;
@@ -131,6 +137,8 @@ void OrvaneAds::DestroyBanner(int sceneIndex) {
 }
 
 void OrvaneAds::ShowMREC(int placementIndex) {
+    if (DeferWhileConfiguring([this, placementIndex] { ShowMREC(placementIndex); }))
+        return;
     if (stopShowingAds)
         return;
     const Placement* p = PlacementAt(placementIndex);
@@ -142,6 +150,8 @@ void OrvaneAds::ShowMREC(int placementIndex) {
 }
 
 void OrvaneAds::HideMREC(int placementIndex) {
+    if (DeferWhileConfiguring([this, placementIndex] { HideMREC(placementIndex); }))
+        return;
     const Placement* p = PlacementAt(placementIndex);
     if (!p)
         return;
@@ -150,6 +160,8 @@ void OrvaneAds::HideMREC(int placementIndex) {
 }
 
 void OrvaneAds::DestroyMREC(int placementIndex) {
+    if (DeferWhileConfiguring([this, placementIndex] { DestroyMREC(placementIndex); }))
+        return;
     const Placement* p = PlacementAt(placementIndex);
     if (!p)
         return;
@@ -409,12 +421,16 @@ bool OrvaneAds::IsRewardedVideoLoaded(PlacementName sceneName) {
 }
 
 void OrvaneAds::LoadInterstitial() {
+    if (DeferWhileConfiguring([this] { LoadInterstitial(); }))
+        return;
     LoadEach(
         kInterstitial, adNetworks, [](AdNetworkBase& a) { return a.IsInterstitialLoaded(); },
         [](AdNetworkBase& a) { a.LoadInterstitial(); });
 }
 
 void OrvaneAds::LoadRewardedVideo() {
+    if (DeferWhileConfiguring([this] { LoadRewardedVideo(); }))
+        return;
     LoadEach(
         kRewarded, adNetworks, [](AdNetworkBase& a) { return a.IsRewardedVideoLoaded(); },
         [](AdNetworkBase& a) { a.LoadRewardedVideo(); });
@@ -423,6 +439,8 @@ void OrvaneAds::LoadRewardedVideo() {
 // --- app-open ads ----------------------------------------------------------------
 
 void OrvaneAds::ShowAppOpenAd() {
+    if (DeferWhileConfiguring([this] { ShowAppOpenAd(); }))
+        return;
     if (stopShowingAds)
         return;
     AdNetworkBase* adapter = FindAppOpenAdNetwork(appOpenAd);

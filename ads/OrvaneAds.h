@@ -107,6 +107,8 @@ public:
 
     /// The registered adapters, in registration order.
     const std::vector<std::unique_ptr<AdNetworkBase>>& AdNetworks() const { return adNetworks; }
+    /// True from the first frame until the server's configuration came in, failed or timed out.
+    bool WaitingForConfiguration() const { return waitingForConfiguration_; }
 
     void Start() override;
 
@@ -115,7 +117,7 @@ private:
 
     /// The start-up of the first frame.
     void StartUp();
-    /// Start-up where the fetch cannot hold the main thread: waits for the reply by frames.
+    /// Waits for the server's reply by frames (the frames go on meanwhile), then goes on with start-up.
     engine::Routine StartUpByFrames();
     /// What start-up does once the configuration is in.
     void StartNetworks();
@@ -151,7 +153,13 @@ private:
     void ShowInterstitialFrom(AdNetworkBase& network, const char* text, int sceneIndex);
     void ShowRewardedFrom(AdNetworkBase& network, const char* text, int sceneIndex, const RewardCallback& callback);
 
+    /// While the configuration is awaited, keeps a banner, MREC, load or app-open call for when start-up is done
+    /// (true: kept); the kept calls are then made in the order they came.
+    bool DeferWhileConfiguring(std::function<void()> call);
+
     std::vector<std::unique_ptr<AdNetworkBase>> adNetworks;
+    bool waitingForConfiguration_ = false;
+    std::vector<std::function<void()>> deferredCalls_;
 };
 
 } // namespace OrvaneStudio

@@ -1,4 +1,5 @@
 // The manager's start-up: connectivity, the server's configuration, the network registry, initialisation.
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -10,7 +11,6 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/services/HttpClient.h"
-#include <chrono>
 
 namespace OrvaneStudio {
 
@@ -27,26 +27,35 @@ void OrvaneAds::StartUp() {
     }
     if (stopShowingAds)
         return;
-    if (!engine::HttpClient::Default().CanBlock()) {
-        StartRoutine(StartUpByFrames());
-        return;
-    }
-    if (!LoadIdsFromServer())
-        return;
-    StartNetworks();
+    waitingForConfiguration_ = true;
+    StartRoutine(StartUpByFrames());
 }
 
 engine::Routine OrvaneAds::StartUpByFrames() {
-    // the browser cannot block its main thread: the frames go on while the reply comes in
+    // no frame ever waits for the server: the splash keeps drawing while the reply comes in, and a request
+    // still running at its deadline is dropped (with its name lookup) when this routine lets it go
     std::string id = bundleIdentifier.empty() ? engine().app.BundleIdentifier() : bundleIdentifier;
     auto request = ServerCommunicator::BeginNetworkIdsFetch(id, MemberName(platform));
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::milliseconds(int(ServerCommunicator::SERVER_REQUEST_TIME_OUT * 1000));
     co_await engine::WaitUntil([&] { return request->IsDone() || std::chrono::steady_clock::now() >= deadline; });
     std::string text = ServerCommunicator::FinishNetworkIdsFetch(*request, request->IsDone());
-    if (!text.empty() && !ApplyServerDocument(text))
-        co_return;
-    StartNetworks();
+    request.reset();
+    waitingForConfiguration_ = false;
+    if (text.empty() || ApplyServerDocument(text))
+        StartNetworks();
+    // the splash's calls made meanwhile (rewarded load, banner) now reach the networks, in their order
+    auto calls = std::move(deferredCalls_);
+    deferredCalls_.clear();
+    for (auto& call : calls)
+        call();
+}
+
+bool OrvaneAds::DeferWhileConfiguring(std::function<void()> call) {
+    if (!waitingForConfiguration_)
+        return false;
+    deferredCalls_.push_back(std::move(call));
+    return true;
 }
 
 void OrvaneAds::StartNetworks() {
