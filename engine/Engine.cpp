@@ -42,6 +42,8 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Preferences> p)
     InstallSceneData(scenes);
     app.bundleId = FROSTING_BUNDLE_ID;
     app.version = FROSTING_APP_VERSION;
+    // as a phone game does: not a note while the app is out of sight (a hidden tab, a minimised window)
+    app.focusChanged.Add([this](bool focused) { audio.SetSuspended(!focused); });
 }
 
 Engine::~Engine() {

@@ -111,6 +111,8 @@ uint32_t Audio::Play(const std::string& name, bool loop, float volume) {
         ++lastVoice_;
     const uint32_t dv = clip->buffer ? device_->StartVoice(clip->buffer, loop, std::max(0.0f, volume)) : 0;
     voices_.push_back({lastVoice_, clip, loop, false, 0.0, dv});
+    if (suspended_ && dv)
+        device_->PauseVoice(dv, true);
     return lastVoice_;
 }
 
@@ -154,8 +156,18 @@ void Audio::SetPaused(uint32_t id, bool paused) {
     if (!v || v->paused == paused)
         return;
     v->paused = paused;
-    if (v->deviceVoice)
+    // out of focus every voice stays held; its own state applies again on return
+    if (v->deviceVoice && !suspended_)
         device_->PauseVoice(v->deviceVoice, paused);
+}
+
+void Audio::SetSuspended(bool suspended) {
+    if (suspended_ == suspended)
+        return;
+    suspended_ = suspended;
+    for (const Voice& v : voices_)
+        if (v.deviceVoice && !v.paused)
+            device_->PauseVoice(v.deviceVoice, suspended);
 }
 
 void Audio::SetVolume(uint32_t id, float volume) {
@@ -174,6 +186,8 @@ bool Audio::IsPaused(uint32_t id) const {
 }
 
 void Audio::Advance(double seconds) {
+    if (suspended_)
+        return;
     for (size_t i = voices_.size(); i-- > 0;) {
         Voice& v = voices_[i];
         if (v.paused)

@@ -57,6 +57,11 @@ public:
     uint32_t PlayOneShot(const std::string& clip, float volume = 1.0f) { return Play(clip, false, volume); }
     /// Stops every voice.
     void StopAll();
+    /// Holds every voice, the music too, and their clocks, while the app is out of focus; resumes them where they
+    /// were (a voice paused on its own stays paused).
+    void SetSuspended(bool suspended);
+    /// True while every voice is held for the lost focus.
+    bool Suspended() const { return suspended_; }
     /// Number of voices playing or held.
     size_t VoiceCount() const { return voices_.size(); }
     /// True while the voice is held by a pause.
@@ -98,6 +103,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Clip>> clips_; // null: looked for and missing
     std::vector<Voice> voices_;
     uint32_t lastVoice_ = 0;
+    bool suspended_ = false;
 };
 
 } // namespace engine
