@@ -35,6 +35,7 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Preferences> p)
     RoutineScheduler::SetCurrent(&routines);
     routines.SetClock(&time.gameTime, &time.realTime, &time.frameCount);
     Log::SetClock(&time.gameTime);
+    analytics.SetClock(&time.gameTime);
     world.onObjectFreed = [this](SlotId id) {
         routines.StopOwnedBy(id);
         tweens.KillTarget(id);
@@ -73,6 +74,7 @@ void Engine::Frame(float realDelta) {
     world.RunStarts();
     input.Dispatch(*this);
     world.RunUpdates();
+    analytics.Pump();
     routines.Resume(time.gameTime, time.realTime, time.frameCount);
     tweens.Update(time);
     audio.Update();

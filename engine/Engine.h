@@ -12,6 +12,7 @@
 #include "engine/render/SpriteShapes.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/Preferences.h"
 #include "engine/tween/TweenManager.h"
@@ -67,6 +68,7 @@ public:
     Input input;
     Audio audio;
     AppServices app;
+    Analytics analytics;
     /// Where pictures are opaque (rubbed surfaces count only that part).
     SpriteShapes shapes;
     std::unique_ptr<Preferences> prefs;
