@@ -8,13 +8,21 @@ namespace engine {
 
 namespace {
 
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
+// writes little-endian fields into a buffer sized up front (no growth, so no compiler sees a write past its end)
+uint8_t* Put32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(v >> (8 * i)));
+        *p++ = uint8_t(v >> (8 * i));
+    return p;
 }
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
+uint8_t* Put16(uint8_t* p, uint16_t v) {
+    *p++ = uint8_t(v);
+    *p++ = uint8_t(v >> 8);
+    return p;
+}
+uint8_t* PutTag(uint8_t* p, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i)
+        *p++ = uint8_t(tag[i]);
+    return p;
 }
 uint32_t Get32(const uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
@@ -32,23 +40,25 @@ bool Fail(std::string* error, const char* why) {
 } // namespace
 
 std::vector<uint8_t> EncodeWav(const PcmData& pcm) {
+    constexpr uint32_t kHeaderBytes = 44;
     const uint32_t dataBytes = uint32_t(pcm.samples.size() * 2);
-    std::vector<uint8_t> out;
-    out.reserve(44 + dataBytes);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    Put32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(out, 16);
-    Put16(out, 1); // PCM
-    Put16(out, uint16_t(pcm.channels));
-    Put32(out, uint32_t(pcm.sampleRate));
-    Put32(out, uint32_t(pcm.sampleRate * pcm.channels * 2));
-    Put16(out, uint16_t(pcm.channels * 2));
-    Put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    Put32(out, dataBytes);
+    std::vector<uint8_t> out(kHeaderBytes + size_t(dataBytes));
+    uint8_t* p = out.data();
+    p = PutTag(p, "RIFF");
+    p = Put32(p, kHeaderBytes - 8 + dataBytes);
+    p = PutTag(p, "WAVE");
+    p = PutTag(p, "fmt ");
+    p = Put32(p, 16);
+    p = Put16(p, 1); // PCM
+    p = Put16(p, uint16_t(pcm.channels));
+    p = Put32(p, uint32_t(pcm.sampleRate));
+    p = Put32(p, uint32_t(pcm.sampleRate * pcm.channels * 2));
+    p = Put16(p, uint16_t(pcm.channels * 2));
+    p = Put16(p, 16);
+    p = PutTag(p, "data");
+    p = Put32(p, dataBytes);
     for (int16_t s : pcm.samples)
-        Put16(out, uint16_t(s));
+        p = Put16(p, uint16_t(s));
     return out;
 }
 

@@ -1,12 +1,14 @@
 #include "engine/core/Paths.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 
-[[maybe_unused]] static std::string FromEnv(const char* name, const char* fallback) {
+[[maybe_unused]] static std::string FromEnv(const char* name, const std::string& fallback) {
     const char* v = std::getenv(name);
-    return (v && *v) ? std::string(v) : std::string(fallback);
+    return (v && *v) ? std::string(v) : fallback;
 }
 
 #ifdef __EMSCRIPTEN__
@@ -20,14 +22,23 @@ std::string AssetSourcesDir() {
     return "/assets";
 }
 #else
+/// The folder of the running executable: the game ships its scenes/ and data/ beside it (a build folder has them
+/// too), so no path of the machine that built it is needed.
+static std::string Beside(const char* name) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return name; // relative to the working folder
+    return (exe.parent_path() / name).string();
+}
 std::string ScenesDir() {
-    return FromEnv("FROSTING_SCENES", FROSTING_SOURCE_DIR "/scenes");
+    return FromEnv("FROSTING_SCENES", Beside("scenes"));
 }
 std::string AssetsDir() {
-    return FromEnv("FROSTING_ASSETS", FROSTING_DATA_DIR);
+    return FromEnv("FROSTING_ASSETS", Beside("data"));
 }
 std::string AssetSourcesDir() {
-    return FromEnv("FROSTING_ASSET_SOURCES", FROSTING_SOURCE_DIR "/assets");
+    return FromEnv("FROSTING_ASSET_SOURCES", Beside("assets"));
 }
 #endif
 

@@ -3,12 +3,14 @@
 
 namespace engine {
 
-/// Folder of the scene files ("scenes/"): $FROSTING_SCENES, else the source tree's scenes/ (web: /scenes).
+/// Folder of the scene files: $FROSTING_SCENES, else scenes/ beside the executable (in a build folder, a link to
+/// the source tree's scenes/; web: /scenes).
 std::string ScenesDir();
-/// Folder of the built assets (packed textures, sounds, font): $FROSTING_ASSETS, else the build's data/
+/// Folder of the built assets (packed textures, sounds, font): $FROSTING_ASSETS, else data/ beside the executable
 /// (web: /data).
 std::string AssetsDir();
-/// Folder of the art and sound sources (assets/ of the source tree), for the scene checker.
+/// Folder of the art and sound sources, for the scene checker: $FROSTING_ASSET_SOURCES, else assets/ beside the
+/// executable (in a build folder, a link to the source tree's assets/).
 std::string AssetSourcesDir();
 
 } // namespace engine

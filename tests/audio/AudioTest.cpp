@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/SoundSource.h"
+#include "tests/support/Missing.h"
 
 namespace {
 
@@ -84,6 +85,34 @@ TEST_F(AudioFixture, ListenerPauseHoldsSourcesButSparesThoseThatIgnoreIt) {
     EXPECT_TRUE(loop->IsPlaying());
 }
 
+TEST_F(AudioFixture, LostFocusHoldsEverySoundTheMusicTooUntilItReturns) {
+    SoundSource* music = Source("Music", "test/short", false, true); // spared by the listener pause, not by this
+    SoundSource* effect = Source("Effect", "test/short", false, false);
+    music->Play();
+    effect->Play();
+    const uint32_t ownPause = e.audio.PlayOneShot("test/short");
+    e.audio.SetPaused(ownPause, true);
+    e.RunFor(0.2);
+    e.app.SetFocus(false); // a hidden tab, a minimised window
+    EXPECT_TRUE(e.audio.Suspended());
+    e.RunFor(10.0);
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_TRUE(effect->IsPlaying());
+    const uint32_t late = e.audio.PlayOneShot("test/short"); // started while away: held from its first sample
+    e.RunFor(1.0);
+    EXPECT_TRUE(e.audio.IsPlaying(late));
+
+    e.app.SetFocus(true);
+    EXPECT_FALSE(e.audio.Suspended());
+    e.RunFor(0.2);
+    EXPECT_TRUE(music->IsPlaying()); // 0.4 s of its 0.5 s heard
+    EXPECT_TRUE(e.audio.IsPaused(ownPause));
+    e.RunFor(0.2);
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_FALSE(effect->IsPlaying());
+    EXPECT_TRUE(e.audio.IsPlaying(ownPause)); // still held by its own pause
+}
+
 TEST_F(AudioFixture, PauseAndResumeKeepThePlace) {
     const uint32_t v = e.audio.PlayOneShot("test/short");
     e.RunFor(0.3);
@@ -134,7 +163,7 @@ TEST(AudioOpenAl, PlayedClipReachesTheOutput) {
     engine::Audio audio;
     audio.Open(engine::AudioOutput::OpenAl);
     if (!audio.Audible())
-        GTEST_SKIP() << "OpenAL did not take the file output (already set up in this process)";
+        FROSTING_MISSING("OpenAL's file output (no OpenAL, or it was set up earlier in this process)");
     audio.AddClip("beep", Tone(0.3));
     const uint32_t v = audio.Play("beep", false, 1.0f);
     ASSERT_NE(v, 0u);

@@ -10,6 +10,7 @@
 
 #include "engine/core/Paths.h"
 #include "engine/render/Screenshot.h"
+#include "tests/support/Missing.h"
 
 using namespace engine;
 
@@ -104,7 +105,7 @@ int Luma(Rgb c) {
 TEST(DemoScreenshot, ShowsEachEffectWithTheRealArt) {
     AtlasArt art;
     if (!art.Load(AssetsDir()))
-        GTEST_SKIP() << "no built atlas in " << AssetsDir();
+        FROSTING_MISSING("the built atlas in " << AssetsDir());
     std::string shot = ::testing::TempDir() + "demo_shot.png", prefs = ::testing::TempDir() + "demo_prefs.json";
     std::remove(shot.c_str());
     // Leaks are the sanitizer run's business (SanitizerDemoRunTest); the GL driver's own would fail this one.

@@ -10,8 +10,10 @@
 #include "engine/platform/sdl/GlSurface.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Screenshot.h"
+#include "tests/support/Missing.h"
 
-/// A test with a current offscreen GL context of 64x64 pixels (one per test binary); skips when none can be made.
+/// A test with a current offscreen GL context of 64x64 pixels (one per test binary); fails (or skips, when asked)
+/// when none can be made.
 class GlTest : public ::testing::Test {
 protected:
     static constexpr int kSize = 64;
@@ -19,7 +21,7 @@ protected:
         static std::string error;
         static std::unique_ptr<engine::GlSurface> surface = engine::GlSurface::CreateOffscreen(kSize, kSize, error);
         if (!surface)
-            GTEST_SKIP() << "no GL context: " << error;
+            FROSTING_MISSING("a GL context (Mesa's EGL and GLES drivers): " << error);
         surface->MakeCurrent();
         glViewport(0, 0, kSize, kSize);
         glClearColor(0, 0, 0, 1);

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/support/Missing.h"
 
 using namespace engine;
 
@@ -46,11 +47,11 @@ TEST(RenderHeadless, ScreenshotShowsTheSceneAtKnownPoints) {
     std::string data = AssetsDir();
     std::ifstream in(data + "/atlas.json");
     if (!in)
-        GTEST_SKIP() << "no built atlas in " << data;
+        FROSTING_MISSING("the built atlas in " << data);
     nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(manifest.is_discarded());
     if (!manifest["sprites"].contains("demo/square"))
-        GTEST_SKIP() << "the atlas has no demo/square";
+        FROSTING_MISSING("demo/square in the built atlas");
     const auto& sq = manifest["sprites"]["demo/square"];
     int pw = 0, ph = 0;
     std::vector<uint8_t> page;
@@ -97,7 +98,7 @@ TEST(RenderHeadless, ScreenshotShowsTheSceneAtKnownPoints) {
 
 TEST(RenderWindow, OpensAndDrawsUnderXvfb) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is missing";
+        FROSTING_MISSING("xvfb-run (Debian's xvfb)");
     std::string shot = ::testing::TempDir() + "render_window.png";
     std::remove(shot.c_str());
     // Leak checking of sanitizer builds is SanitizerDemoRunTest's business; the GL driver's own would fail this.
