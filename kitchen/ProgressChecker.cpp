@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "dollcake/CakeManager.h"
+#include "dollcake/ScratchObjectsData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -13,6 +15,27 @@ namespace {
 ScratchCard* FirstChildCard(const GameObject& obj) {
     return obj.ChildCount() > 0 ? obj.Child(0)->Get<ScratchCard>() : nullptr;
 }
+// The doll scene's decoration manager as a stage of rubbed surfaces: its current step's surface is the one it
+// waits on, and a print (an overlay group) is painted on while every other group is rubbed.
+class DollStage final : public RubbedStage {
+public:
+    explicit DollStage(CakeManager* m) : m_(m) {}
+    const GameObject* CurrentSurface() const override { return m_->CurrentObject(); }
+    std::optional<bool> PaintsOn(const GameObject& surface) const override {
+        for (const auto& group : m_->scratchObjectsData)
+            if (const ScratchObjectsData* g = group.Get())
+                for (const auto& o : g->scratchObjects)
+                    if (o.Get() == &surface)
+                        return g->scratchObjectsType == ScratchObjectsType::Overlay;
+        return std::nullopt;
+    }
+    void SurfaceDone() override {}
+    CakeManager* manager() const { return m_; }
+
+private:
+    CakeManager* m_;
+};
+
 RubbedStage* StageOn(GameObject* obj) {
     if (!obj)
         return nullptr;
@@ -50,7 +73,9 @@ RubbedStage* ProgressChecker::Stage() const {
 void ProgressChecker::EraseProgressCheck(float progress) {
     if (progressCheck)
         return;
-    RubbedStage* stage = Stage();
+    CakeManager* doll = cakeManager ? cakeManager->Get<CakeManager>() : nullptr;
+    DollStage dollStage(doll);
+    RubbedStage* stage = doll ? &dollStage : Stage();
     ScratchCard* card = eraseProgress.Get();
     // a surface the stage is not waiting on never moves it on
     if (!stage || !card || stage->CurrentSurface() != &gameObject())
@@ -66,14 +91,19 @@ void ProgressChecker::EraseProgressCheck(float progress) {
         card->Fill();
     else
         card->Clear();
-    stage->SurfaceDone();
+    if (doll)
+        doll->SurfaceDone(&gameObject());
+    else
+        stage->SurfaceDone();
 }
 
 std::string ProgressChecker::CheckDirection() const {
     const ScratchCard* card = FirstChildCard(gameObject());
     if (!card)
         return "no scratch card on its first child";
-    RubbedStage* stage = StageOn(cakeManager.Get());
+    CakeManager* doll = cakeManager ? cakeManager->Get<CakeManager>() : nullptr;
+    DollStage dollStage(doll);
+    RubbedStage* stage = doll ? &dollStage : StageOn(cakeManager.Get());
     if (!stage)
         stage = scene6GameManager.Get();
     if (!stage)

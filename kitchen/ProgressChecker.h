@@ -33,7 +33,8 @@ public:
     /// Covered percentage below which a rubbed-away surface is cleared of its rest.
     static constexpr float kClearBelowPercent = 10.0f;
 
-    /// The object holding the doll scene's decoration manager (a RubbedStage), when this surface is one of its.
+    /// The object holding the doll scene's decoration manager (CakeManager, or another RubbedStage), when this
+    /// surface is one of its steps.
     engine::Handle<engine::GameObject> cakeManager;
     /// The layer-cake stage, when this surface is one of its cream coats.
     engine::Handle<Scene6GameManager> scene6GameManager;
@@ -47,7 +48,8 @@ public:
     /// The card's progress notification: `progress` is its covered share, 0 to 1.
     void EraseProgressCheck(float progress);
 
-    /// The stage this surface belongs to (the decoration manager first), or null.
+    /// The stage this surface belongs to when it is not the doll's manager (a RubbedStage on cakeManager's object,
+    /// else the layer cake), or null.
     RubbedStage* Stage() const;
     /// The scene checker's test: the card's direction must match the way its stage completes it.
     std::string CheckDirection() const;
