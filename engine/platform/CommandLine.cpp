@@ -8,8 +8,7 @@ namespace engine {
 const char* UsageText() {
     return "usage: frosting [--headless] [--seconds S] [--size WxH] [--screenshot FILE] [--script FILE]\n"
            "                [--prefs FILE] [--seed N] [--ad-server URL] [--offline] [--log FILE] [--check-scenes]\n"
-           "                [--scene NAME] [--level N] [--analytics FILE] [--ad-sim FILE]
-";
+           "                [--scene NAME] [--level N] [--analytics FILE] [--ad-sim FILE]\n";
 }
 
 static bool ParseDouble(const std::string& s, double& out) {
