@@ -5,7 +5,7 @@
 #include "dollcake/Accessories.h"
 #include "dollcake/CakeManager.h"
 #include "dollcake/GamePlayManager.h"
-#include "dollcake/ProgressChecker.h"
+#include "kitchen/ProgressChecker.h"
 #include "engine/render/ScratchSurface.h"
 #include "shell/PrefKeys.h"
 #include "tests/shell/ShellFixture.h"
