@@ -2,6 +2,7 @@
 #include "ads/OrvaneAds.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "ads/ServerCommunicator.h"
@@ -231,9 +232,18 @@ enum class Attempt { Made, Failed };
 
 /// Walks a placement's sequence by the mechanism and then its failover; shared by both full-screen formats.
 /// `find` maps an entry to its adapter, `ready` asks the adapter, `show` shows from it with a line text.
-template <class Network, class Find, class Ready, class Show>
+/// A network that has nothing ready when a show asks is asked to load (`load`), so one failure is not for good.
+template <class Network, class Find, class Ready, class Load, class Show>
 void ShowFullScreen(const FullScreenTexts& texts, AdShowMechanism mechanism, const std::vector<Network>& sequence,
-                    Network failOver, int32_t& roundRobinIndex, int sceneIndex, Find find, Ready ready, Show show) {
+                    Network failOver, int32_t& roundRobinIndex, int sceneIndex, Find find, Ready ready, Load load,
+                    Show show) {
+    auto askToLoad = [&](AdNetworkBase& adapter) {
+        try {
+            load(adapter);
+        } catch (...) {
+            LogException(texts.loadError, adapter, std::current_exception());
+        }
+    };
     auto tryEntry = [&](Network entry) {
         AdNetworkBase* adapter = find(entry);
         if (!adapter) {
@@ -253,6 +263,7 @@ void ShowFullScreen(const FullScreenTexts& texts, AdShowMechanism mechanism, con
         }
         Log::Warning(std::string(texts.notReady) + adapter->TypeName() + kAtIndex + std::to_string(sceneIndex) +
                      ". Trying for another network");
+        askToLoad(*adapter);
         return Attempt::Failed;
     };
 
@@ -275,8 +286,10 @@ void ShowFullScreen(const FullScreenTexts& texts, AdShowMechanism mechanism, con
     if (!adapter)
         return;
     try {
-        if (!ready(*adapter))
+        if (!ready(*adapter)) {
+            askToLoad(*adapter);
             return;
+        }
     } catch (...) {
         LogException(texts.showError, *adapter, std::current_exception());
         return;
@@ -350,7 +363,7 @@ void OrvaneAds::ShowInterstitial(int sceneIndex) {
         kInterstitial, adShowMechanism, placement.interstitialAdSequence, placement.failOverInterstitialAd,
         roundRobinInterstitialAdIndex, sceneIndex,
         [this](InterstitialAdNetwork n) { return FindInterstitialAdNetwork(n); },
-        [](AdNetworkBase& a) { return a.IsInterstitialLoaded(); },
+        [](AdNetworkBase& a) { return a.IsInterstitialLoaded(); }, [](AdNetworkBase& a) { a.LoadInterstitial(); },
         [&](AdNetworkBase& a, const char* text) { ShowInterstitialFrom(a, text, sceneIndex); });
 }
 
@@ -359,16 +372,20 @@ void OrvaneAds::ShowRewardedVideo(int sceneIndex, RewardCallback _onRewarded) {
     if (!p)
         return;
     Placement placement = *p;
-    RewardCallback callback = std::move(_onRewarded);
-    if (!callback && OnRewardedVideoComplete.Count() > 0) {
-        // the subscribers as they stand now, as a caller's own callback would be
-        callback = [subscribers = OnRewardedVideoComplete]() mutable { subscribers(); };
-    }
+    // the subscribers of the moment the reward comes (one that left with its scene is not called), and at most
+    // one reward for this show whatever the network reports
+    RewardCallback reward = _onRewarded ? std::move(_onRewarded) : RewardCallback([] { OnRewardedVideoComplete(); });
+    RewardCallback callback = [reward = std::move(reward), given = std::make_shared<bool>(false)] {
+        if (*given)
+            return;
+        *given = true;
+        reward();
+    };
     ShowFullScreen(
         kRewarded, adShowMechanism, placement.rewardedVideoAdSequence, placement.failOverRewardedAd,
         roundRobinRewardedVideoAdIndex, sceneIndex,
         [this](RewardedVideoAdNetwork n) { return FindRewardedAdNetwork(n); },
-        [](AdNetworkBase& a) { return a.IsRewardedVideoLoaded(); },
+        [](AdNetworkBase& a) { return a.IsRewardedVideoLoaded(); }, [](AdNetworkBase& a) { a.LoadRewardedVideo(); },
         [&](AdNetworkBase& a, const char* text) { ShowRewardedFrom(a, text, sceneIndex, callback); });
 }
 
@@ -423,6 +440,7 @@ bool OrvaneAds::IsRewardedVideoLoaded(PlacementName sceneName) {
 void OrvaneAds::LoadInterstitial() {
     if (DeferWhileConfiguring([this] { LoadInterstitial(); }))
         return;
+    interstitialLoadAsked = true; // networks registered later are asked too, once they start
     LoadEach(
         kInterstitial, adNetworks, [](AdNetworkBase& a) { return a.IsInterstitialLoaded(); },
         [](AdNetworkBase& a) { a.LoadInterstitial(); });
@@ -431,6 +449,7 @@ void OrvaneAds::LoadInterstitial() {
 void OrvaneAds::LoadRewardedVideo() {
     if (DeferWhileConfiguring([this] { LoadRewardedVideo(); }))
         return;
+    rewardedLoadAsked = true;
     LoadEach(
         kRewarded, adNetworks, [](AdNetworkBase& a) { return a.IsRewardedVideoLoaded(); },
         [](AdNetworkBase& a) { a.LoadRewardedVideo(); });

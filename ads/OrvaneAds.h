@@ -144,6 +144,8 @@ private:
     void AssignIdsToEachNetwork();
     void ApplySettingsToEachNetwork();
     engine::Routine InitializeAdNetworks();
+    /// Hands a network that just started the loads asked for before it was registered.
+    void PassOnAskedLoads(AdNetworkBase& network);
 
     /// The placement at `index`, or null outside the table (logged).
     const Placement* PlacementAt(int index) const;
@@ -160,6 +162,8 @@ private:
     std::vector<std::unique_ptr<AdNetworkBase>> adNetworks;
     bool waitingForConfiguration_ = false;
     std::vector<std::function<void()>> deferredCalls_;
+    bool interstitialLoadAsked = false; ///< a load was asked for: each network is asked as it starts
+    bool rewardedLoadAsked = false;
 };
 
 } // namespace OrvaneStudio

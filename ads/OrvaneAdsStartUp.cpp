@@ -178,6 +178,33 @@ void OrvaneAds::ApplySettingsToEachNetwork() {
     }
 }
 
+void OrvaneAds::PassOnAskedLoads(AdNetworkBase& network) {
+    // loads asked for before this network was registered (the splash asks for a rewarded video early); the
+    // adapter makes them once its SDK has started
+    auto pass = [&](const char* requested, const char* error, auto ready, auto load) {
+        try {
+            if (ready())
+                return;
+            Log::Info(std::string(requested) + network.TypeName());
+            load();
+        } catch (const std::exception& e) {
+            Log::Error(std::string(error) + network.TypeName() + "</color>. Exeption: " + e.what());
+        } catch (...) {
+            Log::Error(std::string(error) + network.TypeName() + "</color>. Exeption: unknown error");
+        }
+    };
+    if (interstitialLoadAsked)
+        pass(
+            "Loading Interstitial Network: ",
+            "<color=red><b>ERROR:</b></color> Exception Occured during loading interstitial ad network <color=blue>",
+            [&] { return network.IsInterstitialLoaded(); }, [&] { network.LoadInterstitial(); });
+    if (rewardedLoadAsked)
+        pass(
+            "Loading Rewarded Network: ",
+            "<color=red><b>ERROR:</b></color> Exception Occured during loading rewarded ad network <color=blue>",
+            [&] { return network.IsRewardedVideoLoaded(); }, [&] { network.LoadRewardedVideo(); });
+}
+
 engine::Routine OrvaneAds::InitializeAdNetworks() {
     Log::Info("Initialization Start... ");
     // entries are never removed, so walking by index stays valid across the waits
@@ -195,6 +222,7 @@ engine::Routine OrvaneAds::InitializeAdNetworks() {
                                    "<color=blue>") +
                        network.TypeName() + "</color>. Exeption: unknown error");
         }
+        PassOnAskedLoads(network);
         co_await engine::Wait(0.5);
     }
 }

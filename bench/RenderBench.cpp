@@ -83,10 +83,14 @@ void BM_Draw2000Sprites(benchmark::State& state) {
     r.DrawFrame(e, kWidth, kHeight); // warm: vectors reach their size
     glFinish();
     uint64_t allocs = 0;
+    double driver = 0, whole = 0;
     for (auto _ : state) {
         uint64_t before = bench::AllocationCount();
+        auto start = std::chrono::steady_clock::now();
         r.DrawFrame(e, kWidth, kHeight);
+        whole += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         allocs += bench::AllocationCount() - before;
+        driver += r.LastStats().driverSeconds;
         state.PauseTiming();
         glFinish(); // the GPU's own work is not submission
         state.ResumeTiming();
@@ -94,6 +98,9 @@ void BM_Draw2000Sprites(benchmark::State& state) {
     state.counters["drawCalls"] = r.LastStats().drawCalls;
     state.counters["quads"] = r.LastStats().quads;
     state.counters["allocsPerFrame"] = double(allocs) / double(state.iterations());
+    // the frame's time less the time inside the draw calls' GL calls: the scene walk, sort and vertices
+    state.counters["driver_ms"] = driver * 1e3 / double(state.iterations());
+    state.counters["own_ms"] = (whole - driver) * 1e3 / double(state.iterations());
 }
 BENCHMARK(BM_Draw2000Sprites)->Unit(benchmark::kMillisecond);
 

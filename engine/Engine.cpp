@@ -41,8 +41,21 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Preferences> p)
         tweens.KillTarget(id);
     };
     InstallSceneData(scenes);
+    ads.Seed(cfg.seed);
+    ads.headless = cfg.headless;
+    ads.onFullScreen = [this](bool up) {
+        if (up)
+            input.CancelAll(); // a finger held in the game lets go when the ad covers it
+        audio.Suspend(up);
+        app.SetFocus(!up);
+    };
+    input.adPress = [this](Vec2 p) { return ads.PressAt(p, ScreenWidth(), ScreenHeight()); };
+    input.adRelease = [this](Vec2 p) { ads.ReleaseAt(p, ScreenWidth(), ScreenHeight()); };
     app.bundleId = FROSTING_BUNDLE_ID;
     app.version = FROSTING_APP_VERSION;
+    app.parentalGate = FROSTING_PARENTAL_GATE;
+    // as a phone game does: not a note while the app is out of sight (a hidden tab, a minimised window)
+    app.focusChanged.Add([this](bool focused) { audio.SuspendForLostFocus(!focused); });
 }
 
 Engine::~Engine() {
@@ -67,14 +80,23 @@ void Engine::Boot() {
 }
 
 void Engine::Frame(float realDelta) {
-    time.Advance(realDelta);
+    bool suspended = Suspended();
+    if (suspended)
+        time.AdvanceSuspended(realDelta);
+    else
+        time.Advance(realDelta);
     input.BeginFrame(*this);
-    world.RunStarts();
-    input.Dispatch(*this);
-    world.RunUpdates();
+    ads.Frame(realDelta); // the one point of the frame where ad events arrive
+    if (!suspended) {
+        world.RunStarts();
+        input.Dispatch(*this);
+        world.RunUpdates();
+    }
     analytics.Pump();
-    routines.Resume(time.gameTime, time.realTime, time.frameCount);
-    tweens.Update(time);
+    if (!suspended) {
+        routines.Resume(time.gameTime, time.realTime, time.frameCount);
+        tweens.Update(time);
+    }
     audio.Update();
     world.FlushDestroyed();
     scenes.ApplyPending(*this);

@@ -111,6 +111,10 @@ uint32_t Audio::Play(const std::string& name, bool loop, float volume) {
         ++lastVoice_;
     const uint32_t dv = clip->buffer ? device_->StartVoice(clip->buffer, loop, std::max(0.0f, volume)) : 0;
     voices_.push_back({lastVoice_, clip, loop, false, 0.0, dv});
+    if (suspended_) { // started while the app is away: held from its first sample
+        SetPaused(lastVoice_, true);
+        voices_.back().heldBySuspend = true;
+    }
     return lastVoice_;
 }
 
@@ -184,6 +188,32 @@ void Audio::Advance(double seconds) {
         } else if (v.position >= v.clip->length) {
             Release(v);
             voices_.erase(voices_.begin() + long(i));
+        }
+    }
+}
+
+void Audio::Suspend(bool suspend) {
+    suspendedByCaller_ = suspend;
+    ApplySuspension();
+}
+
+void Audio::SuspendForLostFocus(bool lost) {
+    suspendedByFocus_ = lost;
+    ApplySuspension();
+}
+
+void Audio::ApplySuspension() {
+    bool suspend = suspendedByCaller_ || suspendedByFocus_;
+    if (suspended_ == suspend)
+        return;
+    suspended_ = suspend;
+    for (auto& v : voices_) {
+        if (suspend && !v.paused) {
+            SetPaused(v.id, true);
+            v.heldBySuspend = true;
+        } else if (!suspend && v.heldBySuspend) {
+            v.heldBySuspend = false;
+            SetPaused(v.id, false);
         }
     }
 }

@@ -57,6 +57,13 @@ public:
     uint32_t PlayOneShot(const std::string& clip, float volume = 1.0f) { return Play(clip, false, volume); }
     /// Stops every voice.
     void StopAll();
+    /// Holds every voice where it is (true) and lets the held ones go on again (false): the app is suspended.
+    void Suspend(bool suspend);
+    /// Holds every voice, the music too, while the app is out of focus (a hidden tab, a minimised window); the
+    /// sound goes on where it was when the focus returns and nothing else holds it.
+    void SuspendForLostFocus(bool lost);
+    /// True while the voices are held (a full-screen ad, the lost focus).
+    bool Suspended() const { return suspended_; }
     /// Number of voices playing or held.
     size_t VoiceCount() const { return voices_.size(); }
     /// True while the voice is held by a pause.
@@ -86,6 +93,7 @@ private:
         bool paused;
         double position;
         uint32_t deviceVoice;
+        bool heldBySuspend = false; ///< paused by Suspend, resumed by it
     };
 
     void EnsureOpen();
@@ -98,6 +106,11 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Clip>> clips_; // null: looked for and missing
     std::vector<Voice> voices_;
     uint32_t lastVoice_ = 0;
+    /// Holds or lets go every voice as the two reasons say.
+    void ApplySuspension();
+    bool suspended_ = false;
+    bool suspendedByCaller_ = false;
+    bool suspendedByFocus_ = false;
 };
 
 } // namespace engine

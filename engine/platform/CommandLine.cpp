@@ -8,7 +8,7 @@ namespace engine {
 const char* UsageText() {
     return "usage: frosting [--headless] [--seconds S] [--size WxH] [--screenshot FILE] [--script FILE]\n"
            "                [--prefs FILE] [--seed N] [--ad-server URL] [--offline] [--log FILE] [--check-scenes]\n"
-           "                [--scene NAME] [--analytics FILE]\n";
+           "                [--scene NAME] [--analytics FILE] [--ad-sim FILE]\n";
 }
 
 static bool ParseDouble(const std::string& s, double& out) {
@@ -69,6 +69,9 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
             o.seed = n;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot))
+                return std::nullopt;
+        } else if (a == "--ad-sim") {
+            if (!value(o.adSim))
                 return std::nullopt;
         } else if (a == "--script") {
             if (!value(o.script))

@@ -13,6 +13,7 @@ struct AppOptions {
     int width = 540, height = 960; ///< screen size in pixels
     std::string screenshot;        ///< write the last frame as a PNG
     std::string script;            ///< input script
+    std::string adSim;             ///< how the simulated ad networks answer (engine/ads/AdSimScript.h)
     std::string prefs;             ///< preferences file
     std::optional<uint64_t> seed;  ///< seed of every random draw
     std::string adServer;          ///< base address of the ad server

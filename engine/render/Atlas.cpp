@@ -15,7 +15,9 @@ namespace engine {
 void Atlas::Clear() {
     pages_.clear();
     pageFiles_.clear();
+    index_.clear();
     sprites_.clear();
+    names_.clear();
 }
 
 int Atlas::AddPage(Texture page) {
@@ -31,12 +33,31 @@ void Atlas::AddSprite(std::string name, AtlasSprite s) {
         s.u1 = float(s.x + s.w) / float(t.Width());
         s.v1 = float(s.y + s.h) / float(t.Height());
     }
-    sprites_[std::move(name)] = s;
+    auto [it, added] = index_.try_emplace(name, uint32_t(sprites_.size()));
+    if (!added) {
+        sprites_[it->second] = s;
+        return;
+    }
+    sprites_.push_back(s);
+    names_.push_back(std::move(name));
 }
 
 const AtlasSprite* Atlas::Find(std::string_view name) const {
-    auto it = sprites_.find(name);
-    return it == sprites_.end() ? nullptr : &it->second;
+    auto it = index_.find(name);
+    return it == index_.end() ? nullptr : &sprites_[it->second];
+}
+
+const AtlasSprite* Atlas::Find(const SpriteRef& ref) const {
+    size_t i = size_t(ref.cacheId);
+    if (ref.cacheId >= 0 && i < names_.size() && names_[i] == ref.name)
+        return &sprites_[i];
+    auto it = index_.find(std::string_view(ref.name));
+    if (it == index_.end()) {
+        ref.cacheId = -1;
+        return nullptr;
+    }
+    ref.cacheId = int(it->second);
+    return &sprites_[it->second];
 }
 
 GLuint Atlas::PageTexture(int page) const {

@@ -14,6 +14,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/AssetRefs.h"
 
 namespace engine {
 
@@ -64,6 +65,9 @@ public:
 
     /// The sprite of this name, or null.
     const AtlasSprite* Find(std::string_view name) const;
+    /// The same for a scene's picture reference: the index found the first time is kept in the reference and
+    /// checked against the name (so a renamed reference is looked up again).
+    const AtlasSprite* Find(const SpriteRef& ref) const;
     /// GL name of a page's texture (0 when there is no such page).
     GLuint PageTexture(int page) const;
     int PageCount() const { return int(pages_.size()); }
@@ -78,7 +82,9 @@ private:
     std::vector<Texture> pages_;
     std::vector<Texture> reserved_; ///< empty textures made by ReservePages, by page index
     std::vector<std::string> pageFiles_;
-    std::unordered_map<std::string, AtlasSprite, Hash, std::equal_to<>> sprites_;
+    std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> index_; ///< name -> position in sprites_
+    std::vector<AtlasSprite> sprites_;
+    std::vector<std::string> names_; ///< beside sprites_
 };
 
 } // namespace engine

@@ -85,7 +85,8 @@ private:
         int order;
         uint32_t seq;
         uint8_t kind;
-        int clip; ///< index into clips_, -1 for none
+        int clip;        ///< index into clips_, -1 for none
+        uint8_t effects; ///< overlay, grayscale, scratch components on its object
         Component* component;
     };
     struct ClipRect {
@@ -97,11 +98,15 @@ private:
     };
     void Collect(GameObject& obj, int clip);
     void ApplyClip(int clip);
-    void DrawImage(Image& image);
+    void SortItems();
+    void DrawImage(Image& image, uint8_t effects);
+    void DrawAtlasSprite(const AtlasSprite* s, const Vec2 (&corners)[4], Color tint, bool flipX, bool flipY,
+                         ShaderKind shader, Color effect, GLuint mask, const FillSpec* fill = nullptr);
+    template <class T> const AtlasSprite* FindSprite(const T& ref) const;
     void Submit(const DrawState& state, const Vertex (&quad)[4], const FillSpec* fill);
     void DrawLabel(Text& text);
     void DrawItem(const Item& item);
-    void DrawSpriteRenderer(SpriteRenderer& sr);
+    void DrawSpriteRenderer(SpriteRenderer& sr, uint8_t effects);
     void DrawParticles(ParticleEffect& fx);
     GLuint UploadMask(ScratchCard& card);
 
@@ -109,7 +114,9 @@ private:
     Atlas atlas_;
     Font font_;
     BatchStats lastStats_;
-    std::vector<Item> items_;
+    std::vector<Item> items_;         ///< in tree order
+    std::vector<uint32_t> drawOrder_; ///< items_ sorted by layer, order, tree order
+    std::vector<Item> sortedFrom_;    ///< the items drawOrder_ was sorted from
     std::vector<ClipRect> clips_;
     Viewport viewport_{};
     ViewTransform view_{};

@@ -237,6 +237,8 @@ TEST(AdsStartUp, InitialisationErrorIsLoggedAndTheNextGoesOn) {
     w.engine.RunFor(0.1);
     OrvaneAdsTestPeer::Insert(*w.ads, std::make_unique<ThrowingAdapter>());
     OrvaneAdsTestPeer::Insert(*w.ads, std::make_unique<UnityAdsController>());
+    // the network's own start never answers: only the sequence's lines are written
+    w.engine.ads.ScriptInit(engine::AdSimulator::Network::Video, {engine::AdSimulator::InitAnswer::Kind::Hang, 0});
     engine::LogCapture log;
     w.ads->StartRoutine(OrvaneAdsTestPeer::InitializeAdNetworks(*w.ads));
     w.engine.RunFor(1.5);
