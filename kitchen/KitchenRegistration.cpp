@@ -2,6 +2,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "kitchen/CakeMakingScript.h"
 #include "kitchen/CakeScene2Drag.h"
+#include "kitchen/KitchenChecks.h"
 #include "kitchen/RandomObjectDropper.h"
 #include "kitchen/Scene2GameManager.h"
 #include "kitchen/Scene3GameManager.h"
@@ -26,6 +27,7 @@ engine::Registration<CakeMakingScript> controller([](auto& r) {
         .Op("MoveToScene6", &CakeMakingScript::MoveToScene6)
         .Op("Home", &CakeMakingScript::Home)
         .Op("OptionalSkipBtn", &CakeMakingScript::OptionalSkipBtn);
+    r.Check(KitchenChecks::Controller);
 });
 
 engine::Registration<RandomObjectDropper> dropper([](auto& r) {
@@ -50,6 +52,7 @@ engine::Registration<RandomObjectDropper> dropper([](auto& r) {
         .Field("hint", &R::hint)
         .Field("heapPictures", &R::heapPictures);
     r.Op("MoveToScene1", &R::MoveToScene1).Op("DropObjectsOnClick", &R::DropObjectsOnClick);
+    r.Check(KitchenChecks::Grating);
 });
 
 engine::Registration<CheeseDrag> cheeseDrag([](auto& r) {
@@ -59,6 +62,7 @@ engine::Registration<CheeseDrag> cheeseDrag([](auto& r) {
         .Field("target", &CheeseDrag::target)
         .Field("rubCheese", &CheeseDrag::rubCheese)
         .Field("pickup", &CheeseDrag::pickup);
+    r.Check(KitchenChecks::Cheese);
 });
 
 engine::Registration<Item> item([](auto& r) {
@@ -104,6 +108,7 @@ engine::Registration<Scene2GameManager> scene2([](auto& r) {
         .Op("PlateDrag", &S::PlateDrag)
         .Op("OnComplete", &S::OnComplete)
         .Op("EggBreak", &S::EggBreak);
+    r.Check(KitchenChecks::Ingredients);
 });
 
 engine::Registration<Scene3GameManager> scene3([](auto& r) {
@@ -140,6 +145,7 @@ engine::Registration<Scene3GameManager> scene3([](auto& r) {
         .Op("ButtonFunc", &S::ButtonFunc)
         .Op("BowlPour", &S::BowlPour)
         .Op("MoveToOven", &S::MoveToOven);
+    r.Check(KitchenChecks::Mixer);
 });
 
 engine::Registration<CakeScene2Drag> drag([](auto& r) {
@@ -156,6 +162,7 @@ engine::Registration<CakeScene2Drag> drag([](auto& r) {
         .Field("mixerSound", &D::mixerSound)
         .Field("mixerMin", &D::mixerMin)
         .Field("mixerMax", &D::mixerMax);
+    r.Check(KitchenChecks::Draggable);
 });
 
 engine::Registration<ScenePress> press([](auto& r) { r.Field("onPress", &ScenePress::onPress); });
