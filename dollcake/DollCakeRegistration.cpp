@@ -4,7 +4,6 @@
 #include "dollcake/CakeSaving.h"
 #include "dollcake/GamePlayManager.h"
 #include "dollcake/HintBob.h"
-#include "dollcake/ProgressChecker.h"
 #include "dollcake/ScratchObjectsData.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
@@ -119,10 +118,6 @@ engine::Registration<InstantiateOn> instantiateOn([](auto& r) {
 
 engine::Registration<CakeSaving> cakeSaving([](auto& r) {
     r.Field("Layers", &CakeSaving::Layers).Field("fixedIndex", &CakeSaving::fixedIndex);
-});
-
-engine::Registration<ProgressChecker> progressChecker([](auto& r) {
-    r.Field("cakeManager", &ProgressChecker::cakeManager);
 });
 
 engine::Registration<GamePlayManager> gamePlayManager([](auto& r) {
