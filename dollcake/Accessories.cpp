@@ -285,14 +285,26 @@ void InstantiateOn::InstantiateObject() {
 
 Vec3 InstantiateOn::GetRandomPositionWithinVisibleArea(const SpriteRenderer& renderer) {
     Random& random = engine().random;
+    std::vector<uint8_t> visible;
+    SampleVisibleArea(renderer, kShapeTexels, kShapeTexels, visible);
+    auto opaque = [&](Vec2 uv) {
+        int x = std::min(int(uv.x * kShapeTexels), kShapeTexels - 1);
+        int y = std::min(int(uv.y * kShapeTexels), kShapeTexels - 1);
+        return visible[size_t(y) * kShapeTexels + size_t(x)] != 0;
+    };
     Vec2 uv{0.5f, 0.5f};
-    for (int i = 0; i < kMostDraws; ++i) {
+    bool found = false;
+    for (int i = 0; i < kMostDraws && !found; ++i) {
         Vec2 candidate{random.Value01(), random.Value01()};
-        if (SpriteOpaqueAt(renderer, candidate)) {
-            uv = candidate;
-            break;
-        }
+        if (opaque(candidate))
+            uv = candidate, found = true;
     }
+    // a mostly see-through picture: the first visible texel, else the middle; never an endless search
+    for (size_t t = 0; !found && t < visible.size(); ++t)
+        if (visible[t]) {
+            uv = {(float(t % kShapeTexels) + 0.5f) / kShapeTexels, (float(t / kShapeTexels) + 0.5f) / kShapeTexels};
+            found = true;
+        }
     // from the picture's corner-based coordinates to the object's own space, through its pivot and size
     Vec2 local{(uv.x - renderer.pivot.x) * renderer.size.x, (uv.y - renderer.pivot.y) * renderer.size.y};
     Vec2 world = renderer.gameObject().WorldMatrix().Apply(local);

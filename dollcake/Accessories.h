@@ -80,13 +80,15 @@ public:
 
     /// Draws made before falling back to the middle of the sprite when no opaque point turns up.
     static constexpr int kMostDraws = 64;
+    /// Resolution of the grid the picture's visible texels are read into.
+    static constexpr int kShapeTexels = 64;
 
     engine::Handle<engine::GameObject> objectToInstantiate;
     engine::Handle<engine::GameObject> parent;
 
     void InstantiateObject();
-    /// A world point on an opaque texel of the renderer's picture, found in at most kMostDraws draws (then the
-    /// picture's middle), mapped through the renderer's pivot and size.
+    /// A world point on an opaque texel of the renderer's picture: at most kMostDraws random draws, then the first
+    /// visible texel, then the middle; mapped through the renderer's pivot and size.
     engine::Vec3 GetRandomPositionWithinVisibleArea(const engine::SpriteRenderer& renderer);
 
     void Start() override;

@@ -120,14 +120,17 @@ void CakeManager::BuildCakeChoice() {
         if (!b)
             continue;
         b->SetName("Cake" + std::to_string(i));
-        if (ready) {
-            int k = 0;
-            for (int t = 0; t < b->ChildCount(); ++t) {
-                GameObject* tier = b->Child(t);
-                for (int s = 0; tier && s < tier->ChildCount(); ++s, ++k)
-                    if (auto* saving = tier->Child(s)->Get<CakeSaving>())
+        b->SetActive(true);
+        // the pictures are read once the button sits in its place among the buttons (its place is the cake)
+        int k = 0;
+        for (int t = 0; t < b->ChildCount(); ++t) {
+            GameObject* tier = b->Child(t);
+            for (int s = 0; tier && s < tier->ChildCount(); ++s, ++k)
+                if (auto* saving = tier->Child(s)->Get<CakeSaving>()) {
+                    if (ready)
                         saving->fixedIndex = k < int(readyCake.size()) ? readyCake[size_t(k)] : 0;
-            }
+                    saving->Apply();
+                }
         }
         b->SetActive(true);
         if (auto* button = b->Get<Button>())
@@ -505,6 +508,7 @@ Routine CakeManager::AssignCakeRoutine() {
     co_await Wait(2.0);
 
     SetShown(submit.Get(), true);
+    Log::Info("Doll seated on the cake");
     Tweens::Scale(character.Get(), kDollSeatedScale, 0.5f);
     Tweens::LocalMove(character.Get(), kDollSeatedLocal, 0.5f);
 }

@@ -21,7 +21,7 @@ int32_t CakeSaving::SavedIndex() const {
         PrefKeys::BakeCake(tier->SiblingIndex(), self.SiblingIndex(), button->SiblingIndex()));
 }
 
-void CakeSaving::Awake() {
+void CakeSaving::Apply() {
     int32_t index = fixedIndex >= 0 ? fixedIndex : SavedIndex();
     if (Layers.empty())
         return;

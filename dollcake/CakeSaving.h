@@ -20,5 +20,7 @@ public:
 
     /// The saved number for this layer (0 when never saved).
     int32_t SavedIndex() const;
-    void Awake() override;
+    /// Shows the picture (the saved one, or the fixed one).
+    void Apply();
+    void Awake() override { Apply(); }
 };

@@ -77,6 +77,9 @@ void Engine::Boot() {
         return;
     scenes.Load(0);
     scenes.ApplyPending(*this);
+    // the other scenes are parsed while the first one plays, so a switch only builds
+    sceneDocs.Preload(SceneDocs::AllFiles());
+    audio.DecodeAhead(); // and every sound decoded before a scene plays it
 }
 
 void Engine::Frame(float realDelta) {
@@ -101,6 +104,7 @@ void Engine::Frame(float realDelta) {
     world.FlushDestroyed();
     scenes.ApplyPending(*this);
     prefs->PersistIfDirty();
+    sceneDocs.Tick();
 }
 
 void Engine::RunFor(double seconds, float step) {

@@ -8,7 +8,7 @@ namespace engine {
 const char* UsageText() {
     return "usage: frosting [--headless] [--seconds S] [--size WxH] [--screenshot FILE] [--script FILE]\n"
            "                [--prefs FILE] [--seed N] [--ad-server URL] [--offline] [--log FILE] [--check-scenes]\n"
-           "                [--scene NAME] [--analytics FILE] [--ad-sim FILE]\n";
+           "                [--scene NAME] [--level N] [--analytics FILE] [--ad-sim FILE]\n";
 }
 
 static bool ParseDouble(const std::string& s, double& out) {
@@ -88,6 +88,16 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
         } else if (a == "--scene") {
             if (!value(o.scene))
                 return std::nullopt;
+        } else if (a == "--level") {
+            if (!value(v))
+                return std::nullopt;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < 0 || n > 1000) {
+                error = "--level takes a level number from 0, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.level = int(n);
         } else if (a == "--log") {
             if (!value(o.log))
                 return std::nullopt;

@@ -23,6 +23,7 @@ struct AppOptions {
     bool checkScenes = false;      ///< check every scene and prefab, then exit
     bool web = false;              ///< running in the browser
     std::string scene;             ///< open this scene first instead of the build list's first (development)
+    int level = -1;                ///< the doll-cake level the game starts on, 0-based; -1: the usual 0 (development)
 };
 
 /// Parses argv; on an error returns nullopt and fills `error`.
