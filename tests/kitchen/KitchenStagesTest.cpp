@@ -53,21 +53,15 @@ TEST_F(KitchenStages, TheShippedScriptPlaysAFreshGameFromTheMenuThroughStagesOne
     Boot();
     AnalyticsReady();
     Script("CakeGamePlay.script");
-    play->Advance(115);
-    std::vector<std::string> order = {"Loaded scene CakeGamePlay",
-                                      "stage 2 requested",
-                                      "scene 3 loaded",
-                                      "mixer in",
-                                      "Before New Sequence",
-                                      "SCENE 4 loaded",
-                                      "stage 4 requested",
-                                      "scENE 5 loaded",
-                                      "Loaded scene Loading",
-                                      "Loaded scene DollCakeGamePlay"};
+    play->Advance(125); // full-screen ads hold the game while they are up
+    std::vector<std::string> order = {
+        "Loaded scene CakeGamePlay", "stage 2 requested", "scene 3 loaded",    "mixer in",
+        "Before New Sequence",       "SCENE 4 loaded",    "stage 4 requested", "scENE 5 loaded",
+        "stage 6 requested"};
     double last = -1;
     for (const auto& step : order) {
         std::vector<double> t = TimesOf(step);
-        ASSERT_FALSE(t.empty()) << "never logged: " << step;
+        ASSERT_FALSE(t.empty()) << "never logged: " << step << " (game time " << engine->time.gameTime << ")";
         EXPECT_GE(t[0], last) << step;
         last = t[0];
     }
@@ -88,6 +82,8 @@ TEST_F(KitchenStages, TheShippedScriptPlaysAFreshGameFromTheMenuThroughStagesOne
     }
     EXPECT_EQ(play->Pref("CreamColor0"), 0) << "strawberry, the first colour";
     EXPECT_TRUE(engine->prefs->HasKey("CreamColor0"));
+    EXPECT_EQ(TimesOf("stage 6 requested").size(), 1u);
+    EXPECT_EQ(play->SceneName(), "CakeGamePlay") << "the layer cake goes on in the kitchen";
     EXPECT_FALSE(play->Logged("analytics making_0_end making_0_end=completed")) << "a normal end is no skip";
 }
 
@@ -97,20 +93,17 @@ TEST_F(KitchenStages, TheCreamScriptPlaysOnlyTheCreamAndItsMixer) {
     Script("CakeGamePlayCream.script");
     Vec3 grater = play->PositionOf("Scene1/Grater"), bowl = play->PositionOf("Scene2/BowlBack");
     Vec3 tin = play->PositionOf("Scene3/CakeBowl");
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 50 && !play->Logged("stage 6 requested"); ++i) {
         play->Advance(1.0);
-        if (play->SceneName() != "CakeGamePlay")
-            break;
         ASSERT_EQ(play->PositionOf("Scene1/Grater"), grater);
         ASSERT_EQ(play->PositionOf("Scene2/BowlBack"), bowl);
         ASSERT_EQ(play->PositionOf("Scene3/CakeBowl"), tin);
         ASSERT_EQ(play->Object("Canvas/OptionalSkipBtn")->LocalScale().x, 0.0f) << "the skip button stays hidden";
     }
-    EXPECT_EQ(play->SceneName(), "Loading");
+    EXPECT_TRUE(play->Logged("stage 6 requested"));
     EXPECT_FALSE(play->Logged("stage 2 requested"));
     EXPECT_EQ(TimesOf("scENE 5 loaded").size(), 1u);
     EXPECT_EQ(play->Pref("CreamColor0"), 3) << "lemon, the fourth colour";
-    EXPECT_EQ(GameManager1::Instance().sceneSave, "GP");
 }
 
 TEST_F(KitchenStages, ASecondPressOnAColourWhileTheFirstIsTakenChangesNothing) {
@@ -223,6 +216,7 @@ TEST_F(KitchenStages, ALetGoEggGlidesHomeAndAPressOnTheWayStopsTheGlide) {
     EnterKitchen();
     Scene2GameManager* s2 = play->Get<Scene2GameManager>("Scene2/Scene2Manager");
     s2->counter = 4;
+    play->Object("Scene2/EggTray")->SetPosition({3.3f, -4.75f, 0}); // on its ready place
     engine::GameObject* egg = play->Object("Scene2/EggTray/Egg1");
     Vec3 home = egg->LocalPosition();
     egg->Get<engine::TouchArea>()->SetEnabled(true);
