@@ -42,13 +42,18 @@ void Analytics::CheckAndFixDependenciesAsync() {
     started_ = true;
     auto check = dependencyCheck ? dependencyCheck : [] { return DependencyStatus::Available; };
     // the completion runs on the worker: it only sets the flags
-    worker_ = std::thread([this, check] {
+    auto work = [this, check] {
         DependencyStatus s = check();
         status_.store(int(s), std::memory_order_relaxed);
         if (s == DependencyStatus::Available)
             ready_.store(true, std::memory_order_release);
         done_.store(true, std::memory_order_release);
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    work(); // the browser build has no threads: the check is quick and its completion is still reported by Pump
+#else
+    worker_ = std::thread(work);
+#endif
 }
 
 void Analytics::Pump() {
