@@ -121,8 +121,41 @@ engine::Registration<CakeSaving> cakeSaving([](auto& r) {
 });
 
 engine::Registration<GamePlayManager> gamePlayManager([](auto& r) {
-    r.Field("Cakes", &GamePlayManager::Cakes).Field("AllCakes", &GamePlayManager::AllCakes);
-    r.Op("AllCakeOff", &GamePlayManager::AllCakeOff).Op("Scoring", &GamePlayManager::Scoring);
+    using G = GamePlayManager;
+    r.Field("Cakes", &G::Cakes)
+        .Field("AllCakes", &G::AllCakes)
+        .Field("playerCake", &G::playerCake)
+        .Field("randomCake", &G::randomCake)
+        .Field("line", &G::line)
+        .Field("vs", &G::vs)
+        .Field("playerCakeRef", &G::playerCakeRef)
+        .Field("randomCakeRef", &G::randomCakeRef)
+        .Field("playerCakeRefCenter", &G::playerCakeRefCenter)
+        .Field("lineRef", &G::lineRef)
+        .Field("score1Pop", &G::score1Pop)
+        .Field("score2Pop", &G::score2Pop)
+        .Field("win", &G::win)
+        .Field("ComparisonScene", &G::ComparisonScene)
+        .Field("Home", &G::Home)
+        .Field("NextCake", &G::NextCake)
+        .Field("EatAgain", &G::EatAgain)
+        .Field("TapToEat", &G::TapToEat)
+        .Field("depthMask", &G::depthMask)
+        .Field("depthMaskParent", &G::depthMaskParent)
+        .Field("BG", &G::BG)
+        .Field("winOrlose", &G::winOrlose)
+        .Field("blue", &G::blue)
+        .Field("red", &G::red)
+        .Field("audioClip", &G::audioClip)
+        .Field("scoreRelease", &G::scoreRelease)
+        .Field("scoreCollect", &G::scoreCollect)
+        .Field("scoreCount", &G::scoreCount)
+        .Field("gameWon", &G::gameWon);
+    r.Op("AllCakeOff", &G::AllCakeOff)
+        .Op("Scoring", &G::Scoring)
+        .Op("EatAgainCake", &G::EatAgainCake)
+        .Op("MoveToHome", &G::MoveToHome)
+        .Op("MoveToLevel", &G::MoveToLevel);
 });
 
 engine::Registration<HintBob> hintBob([](auto& r) {

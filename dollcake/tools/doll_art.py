@@ -383,8 +383,9 @@ def stamp_svg(kind):
 
 
 # --- cake layers: eight creams, eight decorations ------------------------------------------------------------
-CREAMS = [("strawberry", "#FF9DB5"), ("chocolate", "#9A6244"), ("vanilla", "#FFF1C9"), ("mint", "#9FE3C4"),
-          ("lemon", "#FFE27A"), ("blueberry", "#9DB8F2"), ("lavender", "#C9B2F5"), ("cherry", "#F26D7D")]
+# in the order of the kitchen's cream panel: a saved cake names its creams by their place there
+CREAMS = [("strawberry", "#FF7A9A"), ("mint", "#7ED9B5"), ("sky", "#7CC8F2"), ("lemon", "#FFD95A"),
+          ("chocolate", "#8B5A3C"), ("lavender", "#B79CF2"), ("vanilla", "#FFF4E0"), ("orange", "#FFA95A")]
 DECOS = ["cherries", "sprinkles", "hearts", "stars", "candles", "berries", "flowers", "pearls"]
 # a tier's three pictures share one canvas: 2.4 x 1.2 units at 100 px a unit
 TW, TH = 240, 120
@@ -400,11 +401,11 @@ def tier_svgs():
         body = g(f'<rect x="8" y="44" width="224" height="70" rx="18" fill="{c}" stroke-width="6"/>'
                  f'<path d="M8 92 h224" stroke="{darker(c)}" stroke-width="6" fill="none"/>', 6) + \
             hl(60, 62, 30, 6, 0)
-        write(f"tier_{k}", TW, TH, body, f"cake layer coated in {name} cream; 2.4 x 1.2 units")
+        write(f"tier_{k}", TW, TH, body, f"cake layer, {name} cream; 2.4 x 1.2 units")
         drip = "M8 62 q0 -20 20 -20 h184 q20 0 20 20 v8 q-10 14 -20 0 q-12 24 -24 0 q-12 18 -24 0 q-12 26 -24 0 " \
                "q-12 16 -24 0 q-12 22 -24 0 q-12 18 -24 0 q-12 26 -24 0 q-10 12 -20 0 q-10 14 -20 0z"
         write(f"frost_{k}", TW, TH, g(f'<path d="{drip}" fill="{c}" stroke-width="6"/>', 6) + hl(70, 50, 26, 5, 0),
-              f"{name} frosting dripping over a layer; 2.4 x 1.2 units")
+              f"frosting, {name} cream, dripping over a layer; 2.4 x 1.2 units")
     for k, kind in enumerate(DECOS):
         items = []
         for j in range(5):
@@ -431,7 +432,7 @@ def tier_svgs():
                                      for a in [q * math.pi * 2 / 5 for q in range(5)]) + f'<circle cx="{x}" cy="32" r="5" fill="#FFD95A"/>')
             else:
                 items.append(f'<circle cx="{x}" cy="40" r="8" fill="#FFF4E0"/><circle cx="{x + 20}" cy="42" r="6" fill="#FFF4E0"/>')
-        write(f"deco_{k}", TW, TH, g("".join(items), 4) + hl(40, 28, 6, 3, 0), f"{kind} on top of a cake layer")
+        write(f"deco_{k}", TW, TH, g("".join(items), 4) + hl(40, 28, 6, 3, 0), f"decoration, {kind}, on top of a cake layer")
 
 
 # --- tools ---------------------------------------------------------------------------------------------------
@@ -579,3 +580,53 @@ def main():
 
 if __name__ == "__main__":
     main()
+
+
+def contest_art():
+    """The tasting contest: divider, versus badge, score bubbles, result badges, crumbs, buttons."""
+    write("divider", 50, 900, '  <rect x="10" y="0" width="30" height="900" rx="15" fill="#FFF4E0" stroke="#5B3A29" stroke-width="6"/>\n' +
+          "".join(f'  <rect x="17" y="{y}" width="16" height="30" rx="8" fill="{c}"/>\n'
+                  for y, c in zip(range(20, 880, 60), ["#FF7A9A", "#7CC8F2"] * 15)),
+          "the candy-stick divider between the two cakes; 0.5 x 9 units at 100 px a unit (shown taller)")
+    write("vs", 200, 200, '  <circle cx="100" cy="106" r="90" fill="#C9A52E" stroke="#5B3A29" stroke-width="6"/>\n'
+          '  <circle cx="100" cy="98" r="90" fill="#FFD95A" stroke="#5B3A29" stroke-width="6"/>\n' +
+          '  <path d="M42 66 l22 64 l22 -64" fill="none" stroke="#5B3A29" stroke-width="26" stroke-linecap="round" stroke-linejoin="round"/>\n'
+          '  <path d="M42 66 l22 64 l22 -64" fill="none" stroke="#FFFFFF" stroke-width="12" stroke-linecap="round" stroke-linejoin="round"/>\n'
+          '  <path d="M156 74 q-10 -12 -26 -8 q-16 6 -8 20 q6 8 20 12 q16 6 10 20 q-8 12 -28 4" fill="none" stroke="#5B3A29" stroke-width="26" stroke-linecap="round"/>\n'
+          '  <path d="M156 74 q-10 -12 -26 -8 q-16 6 -8 20 q6 8 20 12 q16 6 10 20 q-8 12 -28 4" fill="none" stroke="#FFFFFF" stroke-width="12" stroke-linecap="round"/>\n' +
+          hl(70, 36, 26, 8), "versus badge; 2 x 2 units")
+    for name, c, dark, icon in (("score_blue", "#7CC8F2", "#4FA7D6", "star"), ("score_pink", "#FF9DB5", "#D9546F", "heart")):
+        mark = (f'<path d="{star_d(48, 62, 26, 11, 5)}" fill="#FFD95A"/>' if icon == "star" else
+                '<path d="M48 84 q-34 -20 -26 -42 q8 -16 26 -4 q18 -12 26 4 q8 22 -26 42z" fill="#FFFFFF"/>')
+        write(name, 260, 130, f'  <rect x="5" y="15" width="250" height="110" rx="55" fill="{dark}" stroke="#5B3A29" stroke-width="6"/>\n'
+              f'  <rect x="5" y="5" width="250" height="110" rx="55" fill="{c}" stroke="#5B3A29" stroke-width="6"/>\n' +
+              g(mark, 6) + "\n" + hl(90, 24, 50, 7, 0), f"score bubble; its number is a text on top; 2.6 x 1.3 units")
+    for name, c, ribbon, top in (("win", "#FFD95A", "#FF7A9A", "crown"), ("lose", "#DDE3EE", "#7CC8F2", "heart")):
+        petals = "".join(f'<circle cx="{150 + math.cos(a) * 86:.1f}" cy="{130 + math.sin(a) * 86:.1f}" r="30" fill="{c}"/>'
+                         for a in [k * math.pi * 2 / 12 for k in range(12)])
+        mark = ('<path d="M104 150 l10 -56 l26 28 l22 -40 l22 40 l26 -28 l10 56z" fill="#FFF4E0"/>' if top == "crown" else
+                '<path d="M150 172 q-56 -32 -42 -70 q14 -26 42 -6 q28 -20 42 6 q14 38 -42 70z" fill="#FF9DB5"/>')
+        write(name, 300, 330, g(f'<path d="M96 200 l-30 120 l40 -22 l30 28 l14 -120z M204 200 l30 120 l-40 -22 l-30 28 l-14 -120z" fill="{ribbon}"/>'
+                                + petals + f'<circle cx="150" cy="130" r="84" fill="{c}"/><circle cx="150" cy="130" r="66" fill="#FFFFFF" opacity="0.5"/>' + mark, 6)
+              + "\n" + hl(116, 80, 30, 10), f"{'winner' if name == 'win' else 'good try'} rosette; 3 x 3.3 units")
+    write("crumbs", 90, 60, g("".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#E9B98A"/>' for x, y, r in
+                                      ((20, 30, 7), (44, 18, 5), (62, 36, 8), (36, 46, 4), (74, 16, 4))), 3),
+          "crumbs left where the cake was bitten; 0.9 x 0.6 units")
+    write("bubble", 520, 150, '  <rect x="5" y="5" width="510" height="120" rx="60" fill="#FFF4E0" stroke="#5B3A29" stroke-width="6"/>\n'
+          '  <path d="M240 122 l20 24 l20 -24z" fill="#FFF4E0" stroke="#5B3A29" stroke-width="6" stroke-linejoin="round"/>\n'
+          '  <rect x="236" y="112" width="48" height="14" fill="#FFF4E0"/>\n' + hl(120, 26, 70, 8, 0),
+          "speech bubble for a hint; its words are a text on top; 5.2 x 1.5 units")
+    write("btn_next", 140, 140, '  <circle cx="70" cy="74" r="62" fill="#4FB58E" stroke="#5B3A29" stroke-width="6"/>\n'
+          '  <circle cx="70" cy="68" r="62" fill="#7ED9B5" stroke="#5B3A29" stroke-width="6"/>\n' +
+          '  <path d="M44 68 h46 M74 46 l24 22 l-24 22" fill="none" stroke="#5B3A29" stroke-width="26" stroke-linecap="round" stroke-linejoin="round"/>\n'
+          '  <path d="M44 68 h46 M74 46 l24 22 l-24 22" fill="none" stroke="#FFFFFF" stroke-width="12" stroke-linecap="round" stroke-linejoin="round"/>\n' + hl(46, 30, 16, 6),
+          "next cake button; 1.4 x 1.4 units")
+    write("btn_again", 140, 140, '  <circle cx="70" cy="74" r="62" fill="#D9546F" stroke="#5B3A29" stroke-width="6"/>\n'
+          '  <circle cx="70" cy="68" r="62" fill="#FF7A9A" stroke="#5B3A29" stroke-width="6"/>\n' +
+          '  <path d="M96 68 a26 26 0 1 1 -8 -19 M90 34 v16 h-16" fill="none" stroke="#5B3A29" stroke-width="24" stroke-linecap="round" stroke-linejoin="round"/>\n'
+          '  <path d="M96 68 a26 26 0 1 1 -8 -19 M90 34 v16 h-16" fill="none" stroke="#FFFFFF" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>\n' + hl(46, 30, 16, 6),
+          "eat it again button; 1.4 x 1.4 units")
+
+
+if __name__ == "__main__":
+    contest_art()

@@ -240,7 +240,10 @@ def level(i, lv):
                 make("Deco", f"doll/deco_0", w, 2)]
 
     def cake_layer(name, spr, w, k):
-        return obj(name, None, [sprite(spr, (w, w / 2), 0)])
+        # each layer can be bitten: a card that is never rubbed by hand, only by the bites
+        return obj(name, None, [sprite(spr, (w, w / 2), 0),
+                                {"type": "ScratchCard", "mode": "Erase", "maskWidth": 96, "maskHeight": 48,
+                                 "brushRadius": 0.3, "inputEnabled": False}])
 
     cake_tiers = []
     for t in range(3):
@@ -363,6 +366,96 @@ def level(i, lv):
                [cake, doll, entries, tools, *refs, templates, sounds, *confetti, *interface], active=False)
 
 
+RIVAL_COLOURS = ["#FF9DB5", "#7CC8F2", "#7ED9B5", "#FFD95A", "#B79CF2", "#FF8A65", "#F26D7D", "#5CC6C0"]
+PLAYER_START, PLAYER_REF, PLAYER_CENTRE = (-12, -4.5), (-3.5, -4.5), (0, -5.2)
+RIVAL_START, RIVAL_REF = (12, -4.5), (3.5, -4.5)
+POINTS = [(0, -0.4), (0, 0.45), (0, 1.25), (0, 4.6)]
+
+
+def rival(level):
+    d = (level + 4) % 8
+    lv = A.LEVELS[d]
+    R = f"Comparison/RandomCake/Rivals/Rival{level}"
+    parts = {"Bodice": A.BODICE_BOX, "Skirt": A.skirt_box(lv["skirt"])}
+    dress = []
+    for part, box in parts.items():
+        (lx, ly), size, _ = part_geometry(box)
+        dress.append(obj(part, (lx, ly), [sprite(f"doll/doll{d}_{part.lower()}_grey", size, 13),
+                                          {"type": "OverlayColor", "color": "#FFFFFF"}]))
+    accs = []
+    for k, (name, kind) in enumerate(ROWS[d]):
+        if kind == "Tap":
+            accs.append(obj(f"Acc{k}", (0, -1.2), [sprite(f"doll/stamp_{A.STAMPS[d]}", (0.62, 0.62), 18, enabled=False,
+                                                          color=RIVAL_COLOURS[(level + 2) % 8]),
+                                                   {"type": "AccessoryScript", "accessoryType": "Tap"}]))
+            continue
+        w, h, _, grey, _ = A.ACCESSORIES[name]()
+        px, py = A.ACC_PLACE[name]
+        comps = [sprite(f"doll/acc_{name}", (w / A.PX, h / A.PX), 17, enabled=False),
+                 {"type": "AccessoryScript", "accessoryType": kind}]
+        if grey:
+            comps.append({"type": "OverlayColor", "color": "#FFFFFF"})
+        accs.append(obj(f"Acc{k}", ((px - 150) / A.PX, (237.5 - py) / A.PX), comps))
+    (sx, sy), (sw, sh), _ = part_geometry(parts["Skirt"])
+    spots = [obj(f"Spot{k}", (sx + dx * sw * 0.3, sy + dy * sh * 0.3)) for k, (dx, dy) in
+             enumerate(((-1, 0.8), (0, 1), (1, 0.8), (-1.1, -0.3), (0, 0), (1.1, -0.3), (-0.5, -0.9), (0.5, -0.9)))]
+    return obj(f"Rival{level}", (0, 4.35), [sprite(f"doll/doll{d}_done", (6, 9.5), 10),
+                                             {"type": "RandomizeCharacter", "colorForAll": RIVAL_COLOURS,
+                                              "OverlaySheet": f"{R}/Dress",
+                                              "accessory": [f"{R}/Acc{k}" for k in range(len(ROWS[d]))],
+                                              "positions": [f"{R}/Spots/Spot{k}" for k in range(len(spots))]}],
+               [obj("Dress", None, None, dress), *accs, obj("Spots", None, None, spots)], scale=0.6, active=False)
+
+
+def comparison():
+    C = "Comparison"
+    tiers = []
+    for t in range(3):
+        w = TIER_W[t]
+        tiers.append(obj(f"T{t}", (0, CAKE_TIER_Y[t]), [sprite("doll/tier_0", (w, w / 2), 3 + t * 3)],
+                         [obj("Frosting", None, [sprite(f"doll/frost_2", (w, w / 2), 4 + t * 3)])]))
+    points = [obj(f"Point{k}", p) for k, p in enumerate(POINTS)]
+    rival_cake = obj("RandomCake", RIVAL_START, [{"type": "RandomizeCake",
+                                                  "Layer1": [f"doll/tier_{c}" for c in range(8)],
+                                                  "Layer2": [f"doll/tier_{c}" for c in range(8)],
+                                                  "Layer3": [f"doll/tier_{c}" for c in range(8)]}],
+                     tiers + [obj("Rivals", None, None, [rival(i) for i in range(8)]),
+                              obj("Stand", (0, -0.6), [sprite("doll/stand", (3.2, 0.68), 2)])] + points)
+    spark = lambda n, col: obj(n, (0, -20), [{"type": "ParticleEffect", "sprite": "fx/sparkle", "loop": True,
+                                              "rate": 40, "burstCount": 10, "lifetimeMin": 0.3, "lifetimeMax": 0.6,
+                                              "speedMin": 0.5, "speedMax": 1.5, "startSize": 0.5, "endSize": 0.1,
+                                              "gravity": [0, 0], "startColor": col}])
+    score = lambda n, pos, spr: ui(n, pos, (2.6, 1.3), image(spr, raycastTarget=False), None,
+                                   [ui("Label", (0.35, 0.05), (1.6, 1.1), None, [text("0", 0.8)])], scale=0)
+    return obj(C, None, None, [
+        obj("PlayerCake", PLAYER_START, None, [obj(f"Point{k}", p) for k, p in enumerate(POINTS)]),
+        rival_cake,
+        obj("Line", (0, 30), [sprite("doll/divider", (0.5, 18), 40)]),
+        obj("LineRef", (0, -1.5)), obj("PlayerRef", PLAYER_REF), obj("RivalRef", RIVAL_REF),
+        obj("PlayerCentre", PLAYER_CENTRE),
+        obj("Vs", (0, 1.0), [sprite("doll/vs", (2.2, 2.2), 41)], scale=0),
+        obj("Win", (0, 7.6), [sprite("doll/win", (4.2, 4.6), 60)],
+            [obj("Sparkles", None, [{"type": "ParticleEffect", "sprite": "fx/sparkle", "burstCount": 40,
+                                     "rate": 0, "lifetimeMin": 0.6, "lifetimeMax": 1.2, "speedMin": 2,
+                                     "speedMax": 5, "startSize": 0.5, "endSize": 0.1, "gravity": [0, -2],
+                                     "startColor": "#FFD95A"}])], scale=0),
+        spark("BlueSpark", "#7CC8F2"), spark("RedSpark", "#FF7A9A"),
+        obj("Bites"), obj("Crumbs", None, [sprite("doll/crumbs", (0.9, 0.6), 35)], active=False),
+        obj("Sounds", None, None, [obj(n, None, [{"type": "SoundSource", "clip": c}]) for n, c in
+                                   (("Release", "pop"), ("Collect", "doll/twinkle"), ("Count", "doll/tick"),
+                                    ("Won", "doll/fanfare"), ("Munch", "doll/munch"))]),
+        score("Score1", (-3.5, 8.2), "doll/score_blue"), score("Score2", (3.5, 8.2), "doll/score_pink"),
+        ui("TapToEat", (0, 9.4), (5.2, 1.5), image("doll/bubble", raycastTarget=False), None,
+           [ui("Label", (0, 0.1), (5, 1.2), None, [text("Tap the cake to eat it!", 0.55)])], scale=0),
+        ui("Home", (-4.5, 11.2), (1.8, 1.8), image("doll/btn_home"),
+           [button(call("Sounds/Tap", "SoundSource", "Play"), call("GamePlay", "GamePlayManager", "MoveToHome"))], scale=0),
+        ui("EatAgain", (0, 11.2), (1.8, 1.8), image("doll/btn_again"),
+           [button(call("Sounds/Tap", "SoundSource", "Play"), call("GamePlay", "GamePlayManager", "EatAgainCake"))], scale=0),
+        ui("NextCake", (4.5, 11.2), (1.8, 1.8), image("doll/btn_next"),
+           [button(call("Sounds/Tap", "SoundSource", "Play"), call("GamePlay", "GamePlayManager", "MoveToLevel"))], scale=0),
+    ], active=False)
+
+
 def scene():
     return {"objects": [
         obj("Main Camera", (0, 0, -10), [{"type": "Camera", "orthographicSize": 12.6, "isMain": True,
@@ -371,9 +464,20 @@ def scene():
         obj("Sounds", None, None, [obj("Tap", None, [{"type": "SoundSource", "clip": "tap"}]),
                                    obj("Cheer", None, [{"type": "SoundSource", "clip": "doll/cheer"}])]),
         obj("Back", (0, 0, 5), [sprite("doll/back", (14.4, 25.6), 0)]),
-        obj("GamePlay", None, [{"type": "GamePlayManager", "Cakes": [f"AllCakes/Level{i}" for i in range(8)],
-                                "AllCakes": "AllCakes"}]),
+        obj("GamePlay", None, [{
+            "type": "GamePlayManager", "Cakes": [f"AllCakes/Level{i}" for i in range(8)], "AllCakes": "AllCakes",
+            "playerCake": "Comparison/PlayerCake", "randomCake": "Comparison/RandomCake", "line": "Comparison/Line",
+            "vs": "Comparison/Vs", "playerCakeRef": "Comparison/PlayerRef", "randomCakeRef": "Comparison/RivalRef",
+            "playerCakeRefCenter": "Comparison/PlayerCentre", "lineRef": "Comparison/LineRef",
+            "score1Pop": "Comparison/Score1", "score2Pop": "Comparison/Score2", "win": "Comparison/Win",
+            "ComparisonScene": "Comparison", "Home": "Comparison/Home", "NextCake": "Comparison/NextCake",
+            "EatAgain": "Comparison/EatAgain", "TapToEat": "Comparison/TapToEat", "depthMask": "Comparison/Crumbs",
+            "depthMaskParent": "Comparison/Bites", "BG": "Back", "winOrlose": "doll/lose",
+            "blue": "Comparison/BlueSpark", "red": "Comparison/RedSpark", "audioClip": "music/contest",
+            "scoreRelease": "Comparison/Sounds/Release", "scoreCollect": "Comparison/Sounds/Collect",
+            "scoreCount": "Comparison/Sounds/Count", "gameWon": "Comparison/Sounds/Won"}]),
         obj("AllCakes", None, None, [level(i, lv) for i, lv in enumerate(A.LEVELS)]),
+        comparison(),
     ]}
 
 
@@ -383,7 +487,8 @@ class Script:
         self.t = 0.0
         self.lines = [f"# Level {i} of the doll cake, from the scene's opening to the submit control: unwrap, paint",
                       "# the bodice and the skirt, paint the print on, place the accessories, stamp nine times",
-                      "# (the ninth asks for more), pick the first cake and wait for the doll to sit on it."]
+                      "# (the ninth asks for more), pick the first cake, sit the doll on it and submit; then the",
+                      "# contest, fifty bites and on to the next cake."]
 
     def at(self, t, action):
         self.t = max(self.t, t)
@@ -460,6 +565,20 @@ def script(i, lv):
     sc.at(sc.t, f"screenshot doll{i}.png")
     sc.wait(0.2)
     sc.at(sc.t, f"tap @{L}/Submit")
+    sc.lines.append("# the contest counts both scores, then the cake is eaten in fifty bites")
+    sc.wait(9.5)
+    sc.at(sc.t, f"screenshot contest{i}.png")
+    sc.wait(9.0)
+    sc.at(sc.t, f"screenshot result{i}.png")
+    for k in range(50):
+        x = PLAYER_CENTRE[0] + ((k * 7) % 11 - 5) * 0.35
+        y = PLAYER_CENTRE[1] + 0.3 + ((k * 3) % 7 - 3) * 0.45
+        if k == 25:
+            sc.at(sc.t, f"screenshot eaten{i}.png")
+        sc.at(sc.t, f"tap {x:.2f} {y:.2f}")
+        sc.wait(0.1)
+    sc.wait(1.0)
+    sc.at(sc.t, "tap @Comparison/NextCake")
     return "\n".join(sc.lines) + "\n", sc.t
 
 

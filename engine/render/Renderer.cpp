@@ -102,6 +102,14 @@ template <class T> const AtlasSprite* Renderer::FindSprite(const T& ref) const {
 
 // [Set-up] -----------------------------------------------------------------------------------------------------
 
+Color LetterboxColor(Color backdrop) {
+    // the scene's own backdrop, a shade toward the art's warm outline, so the bars frame the screen softly
+    constexpr Color kOutline{0x5B / 255.0f, 0x3A / 255.0f, 0x29 / 255.0f, 1};
+    constexpr float kShade = 0.14f;
+    return {backdrop.r + (kOutline.r - backdrop.r) * kShade, backdrop.g + (kOutline.g - backdrop.g) * kShade,
+            backdrop.b + (kOutline.b - backdrop.b) * kShade, 1};
+}
+
 Viewport LetterboxViewport(int dw, int dh, int sw, int sh) {
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
         return {0, 0, std::max(dw, 0), std::max(dh, 0)};
@@ -124,6 +132,9 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() {
     if (loader_.joinable())
         loader_.join();
+    for (auto& w : pageWorkers_)
+        if (w.joinable())
+            w.join();
 }
 
 bool Renderer::InitBare() {
@@ -137,8 +148,9 @@ void Renderer::BeginLoad(const std::string& assetsDir) {
     if (!loadingDir_.empty())
         return;
     loadingDir_ = assetsDir;
+    // the first page (the splash's art) before the first frame; the big pages after it
     auto work = [this, assetsDir] {
-        atlasFiles_ = Atlas::ReadFiles(assetsDir);
+        atlasFiles_ = Atlas::ReadFiles(assetsDir, kFirstPages);
         font_.RasteriseFirst({assetsDir + "/fonts/ui.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"});
     };
 #ifdef __EMSCRIPTEN__
@@ -152,15 +164,57 @@ bool Renderer::Init(const std::string& assetsDir) {
     BeginLoad(assetsDir);
     bool ok = InitBare(); // shaders compile while the files are read
     if (ok)
-        atlas_.ReservePages(assetsDir); // so does the pages' storage
+        atlas_.ReservePages(assetsDir, kFirstPages); // so does the first page's storage
     if (loader_.joinable())
         loader_.join();
     if (!ok)
         return false;
+    // the deferred pages decode side by side from now on, and go up as they are ready
+    deferredFiles_.dir = atlasFiles_.dir;
+    deferredFiles_.pageFiles = atlasFiles_.pageFiles;
+    for (size_t i = 0; i < atlasFiles_.deferred.size(); ++i) {
+        if (!atlasFiles_.deferred[i])
+            continue;
+        auto slot = std::make_unique<LatePage>();
+        slot->index = int(i);
+#ifndef __EMSCRIPTEN__
+        pageWorkers_.emplace_back([this, page = slot.get()] {
+            page->page = Atlas::DecodePage(deferredFiles_, page->index);
+            page->done = true;
+        });
+#endif
+        latePages_.push_back(std::move(slot));
+    }
     atlas_.Upload(std::move(atlasFiles_));
     atlasFiles_ = {};
     font_.Upload();
     return true;
+}
+
+void Renderer::UploadLatePages(bool all) {
+    for (auto& slot : latePages_) {
+        if (!slot || slot->uploaded)
+            continue;
+#ifdef __EMSCRIPTEN__
+        // no threads: one page is decoded a frame
+        slot->page = Atlas::DecodePage(deferredFiles_, slot->index);
+        slot->done = true;
+#else
+        if (!slot->done && !all)
+            continue;
+        while (!slot->done)
+            std::this_thread::yield();
+#endif
+        atlas_.UploadPage(slot->index, std::move(slot->page));
+        slot->page = {};
+        slot->uploaded = true;
+        if (!all)
+            return; // one page a frame keeps the frames even
+    }
+}
+
+void Renderer::FinishLoading() {
+    UploadLatePages(true);
 }
 
 // [The frame] --------------------------------------------------------------------------------------------------
@@ -169,14 +223,16 @@ void Renderer::DrawFrame(Engine& engine, int dw, int dh) {
     if (!ready_)
         return;
     ++frame_;
+    UploadLatePages(false);
     Camera* cam = Camera::Main();
     Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
     Viewport vp = LetterboxViewport(dw, dh, engine.ScreenWidth(), engine.ScreenHeight());
 
     // Bars first, then the screen's own background inside the letterbox.
+    Color bars = LetterboxColor(bg);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, dw, dh);
-    glClearColor(0, 0, 0, 1);
+    glClearColor(bars.r, bars.g, bars.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vp.x, vp.y, vp.width, vp.height);
@@ -223,6 +279,7 @@ void Renderer::DrawFrame(Engine& engine, int dw, int dh) {
 }
 
 bool Renderer::Screenshot(Engine& engine, const std::string& path) {
+    FinishLoading(); // a picture shows every page
     int w = engine.ScreenWidth(), h = engine.ScreenHeight();
     DrawFrame(engine, w, h);
     glFinish();
@@ -384,8 +441,8 @@ void Renderer::DrawSprite(std::string_view sprite, const Vec2 (&p)[4], Color tin
 
 void Renderer::DrawAtlasSprite(const AtlasSprite* s, const Vec2 (&p)[4], Color tint, bool flipX, bool flipY,
                                ShaderKind shader, Color effect, GLuint mask, const FillSpec* fill) {
-    if (!s || tint.a <= 0)
-        return;
+    if (!s || tint.a <= 0 || !atlas_.PageReady(s->page))
+        return; // a page still loading draws once it is up
     float u0 = s->u0, u1 = s->u1, vTop = s->v0, vBottom = s->v1;
     if (flipX)
         std::swap(u0, u1);
@@ -441,6 +498,8 @@ void Renderer::DrawSpriteRenderer(SpriteRenderer& sr, uint8_t effects) {
 
 void Renderer::DrawParticles(ParticleEffect& fx) {
     const AtlasSprite* s = FindSprite(fx.sprite);
+    if (s && !atlas_.PageReady(s->page))
+        return;
     DrawState state{s ? atlas_.PageTexture(s->page) : batch_.WhiteTexture(), 0, ShaderKind::Sprite};
     float u0 = s ? s->u0 : 0, u1 = s ? s->u1 : 1, v0 = s ? s->v0 : 0, v1 = s ? s->v1 : 1;
     for (const Particle& p : fx.Particles()) {

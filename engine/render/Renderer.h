@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -31,6 +33,8 @@ struct Viewport {
 
 /// The largest rectangle of the screen's aspect centred in the drawable; bars fill the rest.
 Viewport LetterboxViewport(int drawableWidth, int drawableHeight, int screenWidth, int screenHeight);
+/// The colour of the bars around the letterboxed screen: the scene's backdrop, a little darker and warmer.
+Color LetterboxColor(Color backdrop);
 /// A window point (pixels, origin top-left) to the game screen's pixels (origin top-left), through the letterbox.
 Vec2 WindowToScreen(const Viewport& viewport, int windowHeight, Vec2 windowPoint, int screenWidth, int screenHeight);
 
@@ -56,8 +60,12 @@ public:
 
     /// Clears to the main camera's background and draws the engine's world into the letterboxed drawable.
     void DrawFrame(Engine& engine, int drawableWidth, int drawableHeight);
-    /// Draws a frame at the engine's screen size and writes it as a PNG; false (logged) on failure.
+    /// Draws a frame at the engine's screen size and writes it as a PNG; false (logged) on failure. Every page
+    /// of the packed textures is in the picture (it waits for the ones still loading).
     bool Screenshot(Engine& engine, const std::string& path);
+    /// Waits for the pages of the packed textures still being decoded and uploads them. Frames do this by
+    /// themselves, a page a frame: the first frame needs only the first page.
+    void FinishLoading();
 
     Atlas& atlas() { return atlas_; }
     Font& font() { return font_; }
@@ -126,7 +134,19 @@ private:
     std::vector<PlacedGlyph> glyphs_;
     std::unordered_map<uint64_t, MaskTexture> masks_;
     std::vector<uint8_t> maskRows_;
+    /// Pages drawn from the first frame on; the rest decode on workers after Init.
+    static constexpr int kFirstPages = 1;
+    struct LatePage {
+        int index = 0;
+        DecodedPage page;
+        std::atomic<bool> done{false};
+        bool uploaded = false;
+    };
+    void UploadLatePages(bool all);
     std::thread loader_;
+    std::vector<std::thread> pageWorkers_;
+    std::vector<std::unique_ptr<LatePage>> latePages_;
+    AtlasFiles deferredFiles_; ///< the page files the workers decode
     AtlasFiles atlasFiles_;
     std::string loadingDir_;
     uint32_t frame_ = 0;
