@@ -401,7 +401,10 @@ void AdSimulator::CloseScreen(bool skipped) {
     screen_.reset();
     Record(s.network, "dismissed", std::string("format=") + FormatName(s.format) + (skipped ? " skipped" : ""));
     if (FullAd* ad = FindAd(s.ad)) {
-        if (ad->network == Network::Mobile) {
+        if (ad->network == Network::Mobile && ad->destroyed) {
+            // destroyed by the app while it was up: it goes now, and tells nobody
+            std::erase_if(ads_, [id = s.ad](const FullAd& a) { return a.id == id; });
+        } else if (ad->network == Network::Mobile) {
             AdObjectId id = ad->id;
             Post(0, ad->network, "closed", "ad=" + std::to_string(id), [this, id] {
                 if (FullAd* a = FindAd(id); a && a->events.closed)
