@@ -271,15 +271,15 @@ def level(i, lv):
     # interface
     colours = []
     for k, col in enumerate(PAINTS):
-        kids = [obj("Shine"), ui("Lock", (0.45, -0.45), (0.8, 0.8), image("doll/video"))] if k in LOCKED else []
-        colours.append(ui(f"C{k}", (0, 6.6 - 1.9 * k), (1.6, 1.6), image("doll/swatch", color=col),
+        kids = [obj("Shine"), ui("Lock", (0.42, -0.4), (0.65, 0.65), image("doll/video"))] if k in LOCKED else []
+        colours.append(ui(f"C{k}", (0, 4.97 - 1.42 * k), (1.3, 1.3), image("doll/swatch", color=col),
                           [button(call("Sounds/Tap", "SoundSource", "Play"),
                                   call(f"{L}/SidePanel/Viewport/Colours/C{k}", "ButtonsClick", "AssignColor")),
                            {"type": "ButtonsClick", "cakeManager": L}], kids))
     side = ui("SidePanel", PANEL_OUT, (2.6, 12), image("doll/panel"),
               [{"type": "ScrollView", "content": f"{L}/SidePanel/Viewport/Colours", "viewport": f"{L}/SidePanel/Viewport",
                 "horizontal": False, "vertical": True}],
-              [ui("Viewport", None, (2.4, 11.4), None, None, [ui("Colours", (0, 0), (2.2, 1.9 * len(PAINTS)), None, None, colours)])])
+              [ui("Viewport", None, (2.4, 11.6), None, None, [ui("Colours", (0, 0), (2.2, 1.42 * len(PAINTS)), None, None, colours)])])
     acc_colours = [ui(f"A{k}", (0, 3.2 - 1.6 * k), (1.4, 1.4), image("doll/swatch", color=col),
                       [button(call("Sounds/Tap", "SoundSource", "Play"),
                               call(f"{L}/AccessoryPanel/A{k}", "AccessoryScript", "AccessoryColorFunc")),
