@@ -393,6 +393,9 @@ void AdSimulator::GiveReward() {
 void AdSimulator::CloseFullScreen() {
     if (!screen_)
         return;
+    // a video that has run to its end has earned its reward, even when the close comes in that same frame
+    if (screen_->format == Format::Rewarded && clock_ - screen_->openedAt >= videoLength)
+        GiveReward();
     CloseScreen(screen_->format == Format::Rewarded && !screen_->rewardGiven);
 }
 
