@@ -439,6 +439,19 @@ async function main() {
         await failure('the data file cut short', async () => {}, 'damaged', true);
         truncated.clear();
 
+        // --- JavaScript off: the page says what it needs -------------------------------------------------------
+        {
+            const ctx = await browser.newContext({ viewport: kViewport, javaScriptEnabled: false });
+            const p = await ctx.newPage();
+            await p.goto(origin + '/', { waitUntil: 'load' });
+            const shot = await p.screenshot({ path: path.join(out, 'web-noscript.png') });
+            const stats = await regionStats(page, shot, { x: 0, y: 0, w: 1, h: 1 });
+            // without its message the page would be the bare canvas and a loading bar on a beige ground
+            check(stats.creamFraction > 0.5,
+                  `with JavaScript off the page says it needs it (${(stats.creamFraction * 100).toFixed(0)}% message)`);
+            await ctx.close();
+        }
+
         // --- a phone held sideways asks to be turned ------------------------------------------------------------
         {
             const ctx = await browser.newContext({ viewport: { width: 740, height: 360 }, deviceScaleFactor: 2,
