@@ -41,6 +41,8 @@ void CakeScene2Drag::OnPointerDown() {
     if (MixerOrNot) {
         ShowPicture(obj.Child(0), false);
         ShowPicture(obj.Child(1), true);
+        if (Scene3GameManager* m = scene3GameManager.Get())
+            SetActive(m->ind, false);
     } else {
         if (Scene2GameManager* m = scene2GameManager.Get())
             if (Item* it = m->Current())

@@ -19,6 +19,7 @@ constexpr int kTimerSteps = 12;
 constexpr float kPulse = 0.97f;
 constexpr int kDoorOverTin = 2;
 constexpr double kSkipButtonDelay = 5.0;
+constexpr float kMixerHintSwing = 1.0f;
 } // namespace
 
 bool Scene3GameManager::IsBatter() const {
@@ -74,6 +75,15 @@ Routine Scene3GameManager::MixerBringInWait(Vec3 pos) {
         // it has just come in: the child mixes
         SetTouch(mixer.Get(), true);
         Log::Info("mixer in");
+        // show the child to rub it from side to side
+        indSequence.Kill();
+        if (ind && mixer) {
+            ind->SetActive(true);
+            ind->SetPosition(mixer->Position());
+            indSequence = Tweens::MoveX(ind.Get(), mixer->Position().x + kMixerHintSwing, 0.5f)
+                              .Ease(Ease::Linear)
+                              .Loops(-1, LoopType::Yoyo);
+        }
         // the bowl gives a little shake at each stroke
         if (bowl)
             Tweens::Rotate(bowl.Get(), {0, 0, 4}, 0.08f)
@@ -84,6 +94,8 @@ Routine Scene3GameManager::MixerBringInWait(Vec3 pos) {
         co_return;
     }
     Tweens::Kill(kShakeBowl);
+    indSequence.Kill();
+    SetActive(ind, false);
     Tweens::Move(bowl.Get(), bowlPos, 0.3f);
     PlaySound(diyBowlIn);
     co_await Wait(0.3);

@@ -428,6 +428,8 @@ Routine Scene6GameManager::DecorBFuncWait(int decoration) {
         }
     }
     Play(decorAppear);
+    if (cakeCount == kLayers - 1)
+        Play(cakeDone); // the last decoration: the cake is finished
     co_await Wait(kDecorGrowSeconds);
     ++cakeCount;
     zeroOrOne1 = 0;
@@ -653,6 +655,7 @@ Registration<Scene6GameManager> scene6([](auto& r) {
         .Field("cakeAppear", &M::cakeAppear)
         .Field("decorAppear", &M::decorAppear)
         .Field("moreCream", &M::moreCream)
+        .Field("cakeDone", &M::cakeDone)
         .Field("toolRot", &M::toolRot)
         .Field("toolSparkles", &M::toolSparkles)
         .Field("rubHint", &M::rubHint);

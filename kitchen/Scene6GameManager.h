@@ -66,6 +66,7 @@ public:
     std::vector<engine::SpriteRef> decorLayer;               ///< decoration pictures by decoration number
     engine::Handle<engine::GameObject> MoreCreamPanel;       ///< its first child is the dialog box that grows
     engine::Handle<engine::SoundSource> rightAppear, leftAppear, knifeCut, cakeAppear, decorAppear, moreCream;
+    engine::Handle<engine::SoundSource> cakeDone; ///< a little fanfare when the last decoration is on
     /// Spatula's working angle and sparkles while it is held.
     engine::Vec3 toolRot{0, 0, -25};
     engine::Handle<engine::ParticleEffect> toolSparkles;

@@ -1,12 +1,18 @@
 #pragma once
 #include <array>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "dollcake/Accessories.h"
 #include "dollcake/CakeManager.h"
 #include "dollcake/GamePlayManager.h"
-#include "kitchen/ProgressChecker.h"
+#include "engine/core/Paths.h"
+#include "engine/platform/InputScript.h"
 #include "engine/render/ScratchSurface.h"
+#include "kitchen/ProgressChecker.h"
 #include "shell/PrefKeys.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -74,6 +80,52 @@ protected:
         for (const auto& l : play->Log().Lines())
             n += l.find(part) != std::string::npos;
         return n;
+    }
+
+    /// Opens `level` and plays its shipped script up to and including the press on Submit; returns that press's
+    /// time after the scene opened.
+    double PlayToSubmit(int level) {
+        level_ = level;
+        GameManager1::Instance().level = level;
+        play->Load("DollCakeGamePlay");
+        std::ifstream file(engine::ScenesDir() + "/DollCake" + std::to_string(level) + ".script");
+        std::stringstream text;
+        text << file.rdbuf();
+        std::vector<engine::ScriptAction> actions;
+        std::string error;
+        EXPECT_TRUE(engine::ParseInputScript(text.str(), actions, error)) << error;
+        double submitAt = 0;
+        std::vector<engine::ScriptAction> kept;
+        for (const auto& a : actions) {
+            if (a.kind == engine::ScriptAction::Kind::Screenshot)
+                continue;
+            kept.push_back(a);
+            if (a.kind == engine::ScriptAction::Kind::TapObject && a.text.find("/Submit") != std::string::npos) {
+                submitAt = a.time;
+                break;
+            }
+        }
+        auto player = std::make_shared<engine::InputScriptPlayer>(std::move(kept));
+        engine->input.feed = [player](engine::Engine& e) { player->Step(e); };
+        play->Advance(submitAt + 0.2);
+        return submitAt;
+    }
+    GamePlayManager* Tasting() const { return play->Get<GamePlayManager>("GamePlay"); }
+    /// Plays to Submit and on until the child may eat.
+    void ToEating(int level) {
+        PlayToSubmit(level);
+        for (int i = 0; i < 30 * 60 && !Tasting()->EatingAllowed(); ++i)
+            play->Frames(1);
+        ASSERT_TRUE(Tasting()->EatingAllowed());
+    }
+    /// Covered share of every layer of the child's cake, summed.
+    float CakeLeft() const {
+        float left = 0;
+        engine::GameObject* cake = Manager()->Cake.Get();
+        for (int t = 0; t < 3; ++t)
+            for (int k = 0; k < 3; ++k)
+                left += cake->Child(t)->Child(k)->Get<engine::ScratchCard>()->Progress();
+        return left;
     }
 
     int level_ = 0;

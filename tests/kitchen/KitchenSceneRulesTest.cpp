@@ -41,6 +41,7 @@ protected:
         std::ifstream in(engine::ScenesDir() + "/CakeGamePlay.json");
         scene_ = json::parse(in);
         std::ofstream(dir_ / "build.json") << R"({"scenes": ["CakeGamePlay"]})";
+        fs::copy(fs::path(engine::ScenesDir()) / "prefabs", dir_ / "prefabs", fs::copy_options::recursive);
         const char* old = std::getenv("FROSTING_SCENES");
         old_ = old ? old : "";
         setenv("FROSTING_SCENES", dir_.c_str(), 1);

@@ -53,21 +53,15 @@ TEST_F(KitchenStages, TheShippedScriptPlaysAFreshGameFromTheMenuThroughStagesOne
     Boot();
     AnalyticsReady();
     Script("CakeGamePlay.script");
-    play->Advance(115);
-    std::vector<std::string> order = {"Loaded scene CakeGamePlay",
-                                      "stage 2 requested",
-                                      "scene 3 loaded",
-                                      "mixer in",
-                                      "Before New Sequence",
-                                      "SCENE 4 loaded",
-                                      "stage 4 requested",
-                                      "scENE 5 loaded",
-                                      "Loaded scene Loading",
-                                      "Loaded scene DollCakeGamePlay"};
+    play->Advance(125); // full-screen ads hold the game while they are up
+    std::vector<std::string> order = {
+        "Loaded scene CakeGamePlay", "stage 2 requested", "scene 3 loaded",    "mixer in",
+        "Before New Sequence",       "SCENE 4 loaded",    "stage 4 requested", "scENE 5 loaded",
+        "stage 6 requested"};
     double last = -1;
     for (const auto& step : order) {
         std::vector<double> t = TimesOf(step);
-        ASSERT_FALSE(t.empty()) << "never logged: " << step;
+        ASSERT_FALSE(t.empty()) << "never logged: " << step << " (game time " << engine->time.gameTime << ")";
         EXPECT_GE(t[0], last) << step;
         last = t[0];
     }
@@ -88,6 +82,8 @@ TEST_F(KitchenStages, TheShippedScriptPlaysAFreshGameFromTheMenuThroughStagesOne
     }
     EXPECT_EQ(play->Pref("CreamColor0"), 0) << "strawberry, the first colour";
     EXPECT_TRUE(engine->prefs->HasKey("CreamColor0"));
+    EXPECT_EQ(TimesOf("stage 6 requested").size(), 1u);
+    EXPECT_EQ(play->SceneName(), "CakeGamePlay") << "the layer cake goes on in the kitchen";
     EXPECT_FALSE(play->Logged("analytics making_0_end making_0_end=completed")) << "a normal end is no skip";
 }
 
@@ -97,20 +93,17 @@ TEST_F(KitchenStages, TheCreamScriptPlaysOnlyTheCreamAndItsMixer) {
     Script("CakeGamePlayCream.script");
     Vec3 grater = play->PositionOf("Scene1/Grater"), bowl = play->PositionOf("Scene2/BowlBack");
     Vec3 tin = play->PositionOf("Scene3/CakeBowl");
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 50 && !play->Logged("stage 6 requested"); ++i) {
         play->Advance(1.0);
-        if (play->SceneName() != "CakeGamePlay")
-            break;
         ASSERT_EQ(play->PositionOf("Scene1/Grater"), grater);
         ASSERT_EQ(play->PositionOf("Scene2/BowlBack"), bowl);
         ASSERT_EQ(play->PositionOf("Scene3/CakeBowl"), tin);
         ASSERT_EQ(play->Object("Canvas/OptionalSkipBtn")->LocalScale().x, 0.0f) << "the skip button stays hidden";
     }
-    EXPECT_EQ(play->SceneName(), "Loading");
+    EXPECT_TRUE(play->Logged("stage 6 requested"));
     EXPECT_FALSE(play->Logged("stage 2 requested"));
     EXPECT_EQ(TimesOf("scENE 5 loaded").size(), 1u);
     EXPECT_EQ(play->Pref("CreamColor0"), 3) << "lemon, the fourth colour";
-    EXPECT_EQ(GameManager1::Instance().sceneSave, "GP");
 }
 
 TEST_F(KitchenStages, ASecondPressOnAColourWhileTheFirstIsTakenChangesNothing) {
@@ -223,6 +216,7 @@ TEST_F(KitchenStages, ALetGoEggGlidesHomeAndAPressOnTheWayStopsTheGlide) {
     EnterKitchen();
     Scene2GameManager* s2 = play->Get<Scene2GameManager>("Scene2/Scene2Manager");
     s2->counter = 4;
+    play->Object("Scene2/EggTray")->SetPosition({3.3f, -4.75f, 0}); // on its ready place
     engine::GameObject* egg = play->Object("Scene2/EggTray/Egg1");
     Vec3 home = egg->LocalPosition();
     egg->Get<engine::TouchArea>()->SetEnabled(true);
@@ -256,4 +250,34 @@ TEST_F(KitchenStages, TheMixerStaysInItsBoxAndShowsItsRestingPictureWhenLetGo) {
     play->Release();
     EXPECT_TRUE(mixer->Child(0)->Get<engine::SpriteRenderer>()->enabled());
     EXPECT_FALSE(mixer->Child(1)->Get<engine::SpriteRenderer>()->enabled());
+}
+
+TEST_F(KitchenStages, MixingFromClearLayersTakesTenStrokesThenFiveThenOneToFinish) {
+    EnterKitchen();
+    Scene3GameManager* s3 = Oven();
+    engine::GameObject* mixer = play->Object("Scene3/Mixer");
+    mixer->SetPosition(s3->mixerInPos);
+    mixer->Get<engine::TouchArea>()->SetEnabled(true);
+    auto* a = play->Get<engine::SpriteRenderer>("Scene2/BowlBack/Mix/MixA");
+    auto* b = play->Get<engine::SpriteRenderer>("Scene2/BowlBack/Mix/MixB");
+    a->color.a = 0;
+    b->color.a = 0;
+    Vec2 at = s3->mixerInPos.xy();
+    int strokes = 0;
+    std::vector<int> aFull, bFull;
+    while (mixer->Get<CakeScene2Drag>() && strokes < 30) {
+        play->Drag(at, at + Vec2{0.6f, 0}, 0.1f);
+        play->Advance(0.4); // the fade ends and the mixer is back
+        ++strokes;
+        if (a->color.a >= 1 && aFull.empty())
+            aFull.push_back(strokes);
+        if (b->color.a >= 1 && bFull.empty())
+            bFull.push_back(strokes);
+    }
+    ASSERT_FALSE(aFull.empty());
+    ASSERT_FALSE(bFull.empty());
+    EXPECT_EQ(aFull[0], 10);
+    EXPECT_EQ(bFull[0], 15);
+    EXPECT_EQ(strokes, 16) << "the stroke after both layers are full ends the mixing";
+    EXPECT_TRUE(mixer->Child(0)->Get<engine::SpriteRenderer>()->enabled()) << "at rest as it leaves";
 }
