@@ -2,6 +2,7 @@
 #include "ads/OrvaneAds.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "ads/ServerCommunicator.h"
@@ -101,6 +102,8 @@ void PlacementCall(const PlacementCallTexts& texts, AdNetworkBase* adapter, Netw
 } // namespace
 
 void OrvaneAds::ShowBanner(int sceneIndex) {
+    if (DeferWhileConfiguring([this, sceneIndex] { ShowBanner(sceneIndex); }))
+        return;
     if (stopShowingAds)
         return;
     const Placement* p = PlacementAt(sceneIndex);
@@ -115,6 +118,8 @@ void OrvaneAds::ShowBanner(int sceneIndex) {
 }
 
 void OrvaneAds::HideBanner(int sceneIndex) {
+    if (DeferWhileConfiguring([this, sceneIndex] { HideBanner(sceneIndex); }))
+        return;
     const Placement* p = PlacementAt(sceneIndex);
     if (!p)
         return;
@@ -123,6 +128,8 @@ void OrvaneAds::HideBanner(int sceneIndex) {
 }
 
 void OrvaneAds::DestroyBanner(int sceneIndex) {
+    if (DeferWhileConfiguring([this, sceneIndex] { DestroyBanner(sceneIndex); }))
+        return;
     const Placement* p = PlacementAt(sceneIndex);
     if (!p)
         return;
@@ -131,6 +138,8 @@ void OrvaneAds::DestroyBanner(int sceneIndex) {
 }
 
 void OrvaneAds::ShowMREC(int placementIndex) {
+    if (DeferWhileConfiguring([this, placementIndex] { ShowMREC(placementIndex); }))
+        return;
     if (stopShowingAds)
         return;
     const Placement* p = PlacementAt(placementIndex);
@@ -142,6 +151,8 @@ void OrvaneAds::ShowMREC(int placementIndex) {
 }
 
 void OrvaneAds::HideMREC(int placementIndex) {
+    if (DeferWhileConfiguring([this, placementIndex] { HideMREC(placementIndex); }))
+        return;
     const Placement* p = PlacementAt(placementIndex);
     if (!p)
         return;
@@ -150,6 +161,8 @@ void OrvaneAds::HideMREC(int placementIndex) {
 }
 
 void OrvaneAds::DestroyMREC(int placementIndex) {
+    if (DeferWhileConfiguring([this, placementIndex] { DestroyMREC(placementIndex); }))
+        return;
     const Placement* p = PlacementAt(placementIndex);
     if (!p)
         return;
@@ -219,9 +232,18 @@ enum class Attempt { Made, Failed };
 
 /// Walks a placement's sequence by the mechanism and then its failover; shared by both full-screen formats.
 /// `find` maps an entry to its adapter, `ready` asks the adapter, `show` shows from it with a line text.
-template <class Network, class Find, class Ready, class Show>
+/// A network that has nothing ready when a show asks is asked to load (`load`), so one failure is not for good.
+template <class Network, class Find, class Ready, class Load, class Show>
 void ShowFullScreen(const FullScreenTexts& texts, AdShowMechanism mechanism, const std::vector<Network>& sequence,
-                    Network failOver, int32_t& roundRobinIndex, int sceneIndex, Find find, Ready ready, Show show) {
+                    Network failOver, int32_t& roundRobinIndex, int sceneIndex, Find find, Ready ready, Load load,
+                    Show show) {
+    auto askToLoad = [&](AdNetworkBase& adapter) {
+        try {
+            load(adapter);
+        } catch (...) {
+            LogException(texts.loadError, adapter, std::current_exception());
+        }
+    };
     auto tryEntry = [&](Network entry) {
         AdNetworkBase* adapter = find(entry);
         if (!adapter) {
@@ -241,6 +263,7 @@ void ShowFullScreen(const FullScreenTexts& texts, AdShowMechanism mechanism, con
         }
         Log::Warning(std::string(texts.notReady) + adapter->TypeName() + kAtIndex + std::to_string(sceneIndex) +
                      ". Trying for another network");
+        askToLoad(*adapter);
         return Attempt::Failed;
     };
 
@@ -263,8 +286,10 @@ void ShowFullScreen(const FullScreenTexts& texts, AdShowMechanism mechanism, con
     if (!adapter)
         return;
     try {
-        if (!ready(*adapter))
+        if (!ready(*adapter)) {
+            askToLoad(*adapter);
             return;
+        }
     } catch (...) {
         LogException(texts.showError, *adapter, std::current_exception());
         return;
@@ -338,7 +363,7 @@ void OrvaneAds::ShowInterstitial(int sceneIndex) {
         kInterstitial, adShowMechanism, placement.interstitialAdSequence, placement.failOverInterstitialAd,
         roundRobinInterstitialAdIndex, sceneIndex,
         [this](InterstitialAdNetwork n) { return FindInterstitialAdNetwork(n); },
-        [](AdNetworkBase& a) { return a.IsInterstitialLoaded(); },
+        [](AdNetworkBase& a) { return a.IsInterstitialLoaded(); }, [](AdNetworkBase& a) { a.LoadInterstitial(); },
         [&](AdNetworkBase& a, const char* text) { ShowInterstitialFrom(a, text, sceneIndex); });
 }
 
@@ -347,16 +372,20 @@ void OrvaneAds::ShowRewardedVideo(int sceneIndex, RewardCallback _onRewarded) {
     if (!p)
         return;
     Placement placement = *p;
-    RewardCallback callback = std::move(_onRewarded);
-    if (!callback && OnRewardedVideoComplete.Count() > 0) {
-        // the subscribers as they stand now, as a caller's own callback would be
-        callback = [subscribers = OnRewardedVideoComplete]() mutable { subscribers(); };
-    }
+    // the subscribers of the moment the reward comes (one that left with its scene is not called), and at most
+    // one reward for this show whatever the network reports
+    RewardCallback reward = _onRewarded ? std::move(_onRewarded) : RewardCallback([] { OnRewardedVideoComplete(); });
+    RewardCallback callback = [reward = std::move(reward), given = std::make_shared<bool>(false)] {
+        if (*given)
+            return;
+        *given = true;
+        reward();
+    };
     ShowFullScreen(
         kRewarded, adShowMechanism, placement.rewardedVideoAdSequence, placement.failOverRewardedAd,
         roundRobinRewardedVideoAdIndex, sceneIndex,
         [this](RewardedVideoAdNetwork n) { return FindRewardedAdNetwork(n); },
-        [](AdNetworkBase& a) { return a.IsRewardedVideoLoaded(); },
+        [](AdNetworkBase& a) { return a.IsRewardedVideoLoaded(); }, [](AdNetworkBase& a) { a.LoadRewardedVideo(); },
         [&](AdNetworkBase& a, const char* text) { ShowRewardedFrom(a, text, sceneIndex, callback); });
 }
 
@@ -409,12 +438,18 @@ bool OrvaneAds::IsRewardedVideoLoaded(PlacementName sceneName) {
 }
 
 void OrvaneAds::LoadInterstitial() {
+    if (DeferWhileConfiguring([this] { LoadInterstitial(); }))
+        return;
+    interstitialLoadAsked = true; // networks registered later are asked too, once they start
     LoadEach(
         kInterstitial, adNetworks, [](AdNetworkBase& a) { return a.IsInterstitialLoaded(); },
         [](AdNetworkBase& a) { a.LoadInterstitial(); });
 }
 
 void OrvaneAds::LoadRewardedVideo() {
+    if (DeferWhileConfiguring([this] { LoadRewardedVideo(); }))
+        return;
+    rewardedLoadAsked = true;
     LoadEach(
         kRewarded, adNetworks, [](AdNetworkBase& a) { return a.IsRewardedVideoLoaded(); },
         [](AdNetworkBase& a) { a.LoadRewardedVideo(); });
@@ -423,6 +458,8 @@ void OrvaneAds::LoadRewardedVideo() {
 // --- app-open ads ----------------------------------------------------------------
 
 void OrvaneAds::ShowAppOpenAd() {
+    if (DeferWhileConfiguring([this] { ShowAppOpenAd(); }))
+        return;
     if (stopShowingAds)
         return;
     AdNetworkBase* adapter = FindAppOpenAdNetwork(appOpenAd);

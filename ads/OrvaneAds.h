@@ -107,6 +107,8 @@ public:
 
     /// The registered adapters, in registration order.
     const std::vector<std::unique_ptr<AdNetworkBase>>& AdNetworks() const { return adNetworks; }
+    /// True from the first frame until the server's configuration came in, failed or timed out.
+    bool WaitingForConfiguration() const { return waitingForConfiguration_; }
 
     void Start() override;
 
@@ -115,7 +117,7 @@ private:
 
     /// The start-up of the first frame.
     void StartUp();
-    /// Start-up where the fetch cannot hold the main thread: waits for the reply by frames.
+    /// Waits for the server's reply by frames (the frames go on meanwhile), then goes on with start-up.
     engine::Routine StartUpByFrames();
     /// What start-up does once the configuration is in.
     void StartNetworks();
@@ -142,6 +144,8 @@ private:
     void AssignIdsToEachNetwork();
     void ApplySettingsToEachNetwork();
     engine::Routine InitializeAdNetworks();
+    /// Hands a network that just started the loads asked for before it was registered.
+    void PassOnAskedLoads(AdNetworkBase& network);
 
     /// The placement at `index`, or null outside the table (logged).
     const Placement* PlacementAt(int index) const;
@@ -151,7 +155,15 @@ private:
     void ShowInterstitialFrom(AdNetworkBase& network, const char* text, int sceneIndex);
     void ShowRewardedFrom(AdNetworkBase& network, const char* text, int sceneIndex, const RewardCallback& callback);
 
+    /// While the configuration is awaited, keeps a banner, MREC, load or app-open call for when start-up is done
+    /// (true: kept); the kept calls are then made in the order they came.
+    bool DeferWhileConfiguring(std::function<void()> call);
+
     std::vector<std::unique_ptr<AdNetworkBase>> adNetworks;
+    bool waitingForConfiguration_ = false;
+    std::vector<std::function<void()>> deferredCalls_;
+    bool interstitialLoadAsked = false; ///< a load was asked for: each network is asked as it starts
+    bool rewardedLoadAsked = false;
 };
 
 } // namespace OrvaneStudio

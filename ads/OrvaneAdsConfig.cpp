@@ -1,5 +1,6 @@
 // The manager's configuration against the ad server: applying the fetched document, building the pushed one.
 #include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -74,7 +75,8 @@ bool ParseFloat(std::string_view s, double& out) {
     if (!s.empty() && s.front() == '+')
         s.remove_prefix(1);
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+    // "nan" and "inf" read as numbers, but no version is called that
+    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
 
 template <class E> E EnumOr(const json& object, const char* key, E fallback) {
@@ -118,7 +120,9 @@ bool OrvaneAds::LoadIdsFromServer() {
 }
 
 bool OrvaneAds::ApplyServerDocument(const std::string& text) {
-    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    // a NUL is never part of a document: whatever follows one is garbage, and so is the whole reply
+    json doc = text.find('\0') == std::string::npos ? json::parse(text, nullptr, /*allow_exceptions=*/false)
+                                                    : json(json::value_t::discarded);
     if (doc.is_discarded() || !doc.is_object()) {
         // like an empty reply: the shipped configuration stays and start-up goes on with it
         Log::Error("<color=red><b>ERROR:</b></color> The ad server's reply is not a JSON object; keeping the "

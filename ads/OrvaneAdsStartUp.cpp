@@ -1,4 +1,5 @@
 // The manager's start-up: connectivity, the server's configuration, the network registry, initialisation.
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -10,7 +11,6 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/services/HttpClient.h"
-#include <chrono>
 
 namespace OrvaneStudio {
 
@@ -27,26 +27,35 @@ void OrvaneAds::StartUp() {
     }
     if (stopShowingAds)
         return;
-    if (!engine::HttpClient::Default().CanBlock()) {
-        StartRoutine(StartUpByFrames());
-        return;
-    }
-    if (!LoadIdsFromServer())
-        return;
-    StartNetworks();
+    waitingForConfiguration_ = true;
+    StartRoutine(StartUpByFrames());
 }
 
 engine::Routine OrvaneAds::StartUpByFrames() {
-    // the browser cannot block its main thread: the frames go on while the reply comes in
+    // no frame ever waits for the server: the splash keeps drawing while the reply comes in, and a request
+    // still running at its deadline is dropped (with its name lookup) when this routine lets it go
     std::string id = bundleIdentifier.empty() ? engine().app.BundleIdentifier() : bundleIdentifier;
     auto request = ServerCommunicator::BeginNetworkIdsFetch(id, MemberName(platform));
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::milliseconds(int(ServerCommunicator::SERVER_REQUEST_TIME_OUT * 1000));
     co_await engine::WaitUntil([&] { return request->IsDone() || std::chrono::steady_clock::now() >= deadline; });
     std::string text = ServerCommunicator::FinishNetworkIdsFetch(*request, request->IsDone());
-    if (!text.empty() && !ApplyServerDocument(text))
-        co_return;
-    StartNetworks();
+    request.reset();
+    waitingForConfiguration_ = false;
+    if (text.empty() || ApplyServerDocument(text))
+        StartNetworks();
+    // the splash's calls made meanwhile (rewarded load, banner) now reach the networks, in their order
+    auto calls = std::move(deferredCalls_);
+    deferredCalls_.clear();
+    for (auto& call : calls)
+        call();
+}
+
+bool OrvaneAds::DeferWhileConfiguring(std::function<void()> call) {
+    if (!waitingForConfiguration_)
+        return false;
+    deferredCalls_.push_back(std::move(call));
+    return true;
 }
 
 void OrvaneAds::StartNetworks() {
@@ -169,6 +178,33 @@ void OrvaneAds::ApplySettingsToEachNetwork() {
     }
 }
 
+void OrvaneAds::PassOnAskedLoads(AdNetworkBase& network) {
+    // loads asked for before this network was registered (the splash asks for a rewarded video early); the
+    // adapter makes them once its SDK has started
+    auto pass = [&](const char* requested, const char* error, auto ready, auto load) {
+        try {
+            if (ready())
+                return;
+            Log::Info(std::string(requested) + network.TypeName());
+            load();
+        } catch (const std::exception& e) {
+            Log::Error(std::string(error) + network.TypeName() + "</color>. Exeption: " + e.what());
+        } catch (...) {
+            Log::Error(std::string(error) + network.TypeName() + "</color>. Exeption: unknown error");
+        }
+    };
+    if (interstitialLoadAsked)
+        pass(
+            "Loading Interstitial Network: ",
+            "<color=red><b>ERROR:</b></color> Exception Occured during loading interstitial ad network <color=blue>",
+            [&] { return network.IsInterstitialLoaded(); }, [&] { network.LoadInterstitial(); });
+    if (rewardedLoadAsked)
+        pass(
+            "Loading Rewarded Network: ",
+            "<color=red><b>ERROR:</b></color> Exception Occured during loading rewarded ad network <color=blue>",
+            [&] { return network.IsRewardedVideoLoaded(); }, [&] { network.LoadRewardedVideo(); });
+}
+
 engine::Routine OrvaneAds::InitializeAdNetworks() {
     Log::Info("Initialization Start... ");
     // entries are never removed, so walking by index stays valid across the waits
@@ -186,6 +222,7 @@ engine::Routine OrvaneAds::InitializeAdNetworks() {
                                    "<color=blue>") +
                        network.TypeName() + "</color>. Exeption: unknown error");
         }
+        PassOnAskedLoads(network);
         co_await engine::Wait(0.5);
     }
 }

@@ -56,6 +56,10 @@ int main(int argc, char** argv) {
     // the engine lives for the whole process: the browser's main loop outlives main()
     static std::unique_ptr<engine::Engine> engine;
     engine = std::make_unique<engine::Engine>(config, std::move(prefs));
+    if (!options->analytics.empty() && !engine->analytics.OpenFile(options->analytics)) {
+        std::fprintf(stderr, "frosting: cannot write the analytics file %s\n", options->analytics.c_str());
+        return 2;
+    }
     SetUpGame(*engine, *options);
     if (!options->script.empty() && !engine::StartInputScript(*engine, options->script, error)) {
         std::fprintf(stderr, "frosting: %s\n", error.c_str());

@@ -153,6 +153,47 @@ void BM_ScratchDabAndProgress(benchmark::State& state) {
 }
 BENCHMARK(BM_ScratchDabAndProgress)->Arg(256)->Arg(2048)->Unit(benchmark::kNanosecond);
 
+// The same through the card a child rubs: a round picture (only its opaque texels count), one dab from a world
+// point, the progress notification and the progress read. The brush covers 12 texels of radius at both sizes.
+void BM_ScratchCardRubShaped(benchmark::State& state) {
+    Engine e;
+    int side = int(state.range(0));
+    std::vector<uint8_t> round(size_t(side) * size_t(side));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            float dx = float(x) - float(side) * 0.5f, dy = float(y) - float(side) * 0.5f;
+            round[size_t(y) * size_t(side) + size_t(x)] = dx * dx + dy * dy < float(side * side) * 0.2f ? 255 : 0;
+        }
+    e.shapes.Define("bench/round", side, side, std::move(round));
+    GameObject* o = e.world.Create("Card");
+    auto* sr = o->Add<SpriteRenderer>();
+    sr->sprite.name = "bench/round";
+    sr->size = {5, 5};
+    auto* card = o->Add<ScratchCard>();
+    card->maskWidth = card->maskHeight = side;
+    card->brushRadius = 12.0f / float(side) * 5.0f;
+    float heard = 0;
+    card->progressChanged.Add([&](float p) { heard = p; });
+    card->ResetMask();
+    // the dabs sweep the whole card row by row before it is covered again, so the refill costs the same share
+    // of a dab at both sizes
+    const float step = 7.0f / float(side) * 5.0f;
+    float x = -2.5f, y = -2.5f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(card->RubAt({x, y}));
+        benchmark::DoNotOptimize(card->Progress());
+        if ((x += step) > 2.5f) {
+            x = -2.5f;
+            if ((y += step) > 2.5f) {
+                y = -2.5f;
+                card->Fill();
+            }
+        }
+    }
+    benchmark::DoNotOptimize(heard);
+}
+BENCHMARK(BM_ScratchCardRubShaped)->Arg(256)->Arg(2048)->Unit(benchmark::kNanosecond);
+
 // Wall time of `frosting --headless --seconds 0 --screenshot FILE`: start, boot, offscreen context, assets,
 // first frame, PNG written, exit. An upper bound of "start to first frame".
 void BM_StartToFirstFrameOffscreen(benchmark::State& state) {

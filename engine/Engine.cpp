@@ -35,11 +35,22 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Preferences> p)
     RoutineScheduler::SetCurrent(&routines);
     routines.SetClock(&time.gameTime, &time.realTime, &time.frameCount);
     Log::SetClock(&time.gameTime);
+    analytics.SetClock(&time.gameTime);
     world.onObjectFreed = [this](SlotId id) {
         routines.StopOwnedBy(id);
         tweens.KillTarget(id);
     };
     InstallSceneData(scenes);
+    ads.Seed(cfg.seed);
+    ads.headless = cfg.headless;
+    ads.onFullScreen = [this](bool up) {
+        if (up)
+            input.CancelAll(); // a finger held in the game lets go when the ad covers it
+        audio.Suspend(up);
+        app.SetFocus(!up);
+    };
+    input.adPress = [this](Vec2 p) { return ads.PressAt(p, ScreenWidth(), ScreenHeight()); };
+    input.adRelease = [this](Vec2 p) { ads.ReleaseAt(p, ScreenWidth(), ScreenHeight()); };
     app.bundleId = FROSTING_BUNDLE_ID;
     app.version = FROSTING_APP_VERSION;
 }
@@ -66,13 +77,23 @@ void Engine::Boot() {
 }
 
 void Engine::Frame(float realDelta) {
-    time.Advance(realDelta);
+    bool suspended = Suspended();
+    if (suspended)
+        time.AdvanceSuspended(realDelta);
+    else
+        time.Advance(realDelta);
     input.BeginFrame(*this);
-    world.RunStarts();
-    input.Dispatch(*this);
-    world.RunUpdates();
-    routines.Resume(time.gameTime, time.realTime, time.frameCount);
-    tweens.Update(time);
+    ads.Frame(realDelta); // the one point of the frame where ad events arrive
+    if (!suspended) {
+        world.RunStarts();
+        input.Dispatch(*this);
+        world.RunUpdates();
+    }
+    analytics.Pump();
+    if (!suspended) {
+        routines.Resume(time.gameTime, time.realTime, time.frameCount);
+        tweens.Update(time);
+    }
     audio.Update();
     world.FlushDestroyed();
     scenes.ApplyPending(*this);

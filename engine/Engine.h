@@ -3,14 +3,17 @@
 #include <memory>
 #include <string>
 
+#include "engine/ads/AdSimulator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/SpriteShapes.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/Preferences.h"
 #include "engine/tween/TweenManager.h"
@@ -27,10 +30,11 @@ struct EngineConfig {
 
 /// The engine context: everything the game reaches goes through here.
 ///
-/// One frame (Frame) does, in order: advance time; take input; Start for components new since last frame;
-/// pointer and interface events; Update of every active component; resume routines whose wait is over;
-/// advance tweens; destroy what was destroyed this frame; switch scene if one was asked for; persist
-/// preferences if they changed. The backend then draws.
+/// One frame (Frame) does, in order: advance time; take input (presses on an ad go to the ad); the ad clock
+/// and the ad networks' events; Start for components new since last frame; pointer and interface events;
+/// Update of every active component; resume routines whose wait is over; advance tweens; destroy what was
+/// destroyed this frame; switch scene if one was asked for; persist preferences if they changed. The backend
+/// then draws. While a full-screen ad is up, the steps from Start to tweens are skipped and game time stands.
 class Engine {
 public:
     explicit Engine(EngineConfig config = {}, std::unique_ptr<Preferences> prefs = nullptr);
@@ -66,7 +70,16 @@ public:
     Input input;
     Audio audio;
     AppServices app;
+    Analytics analytics;
+    /// Where pictures are opaque (rubbed surfaces count only that part).
+    SpriteShapes shapes;
     std::unique_ptr<Preferences> prefs;
+    /// The simulated ad networks behind the ad SDK ports, and what the ad layer draws; outlives every scene.
+    AdSimulator ads;
+
+    /// A full-screen ad is up: the game is suspended as on a phone (no game time, no updates, sound held,
+    /// presses go to the ad).
+    bool Suspended() const { return ads.FullScreenUp(); }
 
 private:
     Engine* previous_ = nullptr;

@@ -1,11 +1,518 @@
 #include "ads/adapters/AdmobAdsController.h"
 
+#include <exception>
+
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 
 namespace OrvaneStudio {
 
+using engine::AdError;
+using engine::AdObjectId;
+using engine::FullScreenFormat;
+using engine::Log;
+
+namespace {
+constexpr const char* kCollapsibleExtra = "collapsible";
+constexpr const char* kNonPersonalisedExtra = "npa";
+constexpr const char* kMaxRating = "G";
+
+double Now() {
+    return engine::Engine::Get().time.realTime;
+}
+
+/// Runs a callback of the game; what it throws is logged, never thrown into the SDK's event.
+void CallSafely(const AdNetworkBase::Callback& fn, const char* what) {
+    if (!fn)
+        return;
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + " raised: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(what) + " raised an unknown error");
+    }
+}
+} // namespace
+
+AdmobAdsController::AdmobAdsController() : self_(std::make_shared<AdmobAdsController*>(this)) {}
+
+AdmobAdsController::AdmobAdsController(engine::MobileAdsPort& port)
+    : port_(&port), self_(std::make_shared<AdmobAdsController*>(this)) {}
+
+AdmobAdsController::~AdmobAdsController() {
+    self_.reset(); // nothing the SDK still holds reaches this adapter now
+}
+
+engine::MobileAdsPort& AdmobAdsController::Port() {
+    if (!port_)
+        port_ = &engine::Engine::Get().ads;
+    return *port_;
+}
+
+engine::AdRequestConfiguration AdmobAdsController::ChildDirectedConfiguration() {
+    engine::AdRequestConfiguration c;
+    c.tagForChildDirectedTreatment = true;
+    c.tagForUnderAgeOfConsent = true;
+    c.maxAdContentRating = kMaxRating;
+    c.sendAdvertisingId = false;
+    return c;
+}
+
+engine::AdRequest AdmobAdsController::Request() const {
+    engine::AdRequest r;
+    r.extras[kNonPersonalisedExtra] = "1";
+    return r;
+}
+
+engine::AdSizeDp AdmobAdsController::MapSize(BannerAdSize size) {
+    switch (size) {
+    case BannerAdSize::LargeBanner:
+        return engine::AdSizeDp::MediumRectangle();
+    case BannerAdSize::AdaptiveBanner:
+        return engine::AdSizeDp::AnchoredAdaptive();
+    default:
+        return engine::AdSizeDp::Standard();
+    }
+}
+
+engine::AdViewPosition AdmobAdsController::MapPosition(AdPosition position) {
+    switch (position) {
+    case AdPosition::TopLeft:
+        return engine::AdViewPosition::TopLeft;
+    case AdPosition::TopRight:
+        return engine::AdViewPosition::TopRight;
+    case AdPosition::Bottom:
+        return engine::AdViewPosition::Bottom;
+    case AdPosition::BottomLeft:
+        return engine::AdViewPosition::BottomLeft;
+    case AdPosition::BottomRight:
+        return engine::AdViewPosition::BottomRight;
+    default:
+        return engine::AdViewPosition::Top;
+    }
+}
+
+// --- start ---------------------------------------------------------------------------------------------------
+
 void AdmobAdsController::Init() {
-    engine::Log::Info("AdmobAdsController Init() Called!");
+    Log::Info("AdmobAdsController Init() Called!");
+    if (isTestMode) {
+        bannerId = kTestBannerUnit;
+        interstitialId = kTestInterstitialUnit;
+        rewardedVideoId = kTestRewardedUnit;
+        appOpenAdId = kTestAppOpenUnit;
+        mrecId = kTestMrecUnit;
+    }
+    if (initStarted_)
+        return;
+    initStarted_ = true;
+    engine::MobileAdsPort& port = Port();
+    // a game for young children: every request from here on is child-directed
+    port.SetRequestConfiguration(ChildDirectedConfiguration());
+    port.SetiOSAppPauseOnBackground(true);
+    port.SetRaiseAdEventsOnUnityMainThread(true);
+    std::weak_ptr<AdmobAdsController*> self = self_;
+    port.Initialize([self] {
+        if (auto s = self.lock())
+            (*s)->StartedUp();
+    });
+}
+
+void AdmobAdsController::StartedUp() {
+    if (initialized_)
+        return;
+    initialized_ = true;
+    Log::Info("ADMOB INITIALIZATION SUCCESS...");
+    LoadAppOpenAd();
+    LoadInterstitial();
+    // what was asked for while the SDK was starting
+    if (slots_[kRewardedSlot].pending)
+        LoadRewardedVideo();
+    for (auto& [id, waiting] : bannerWaiting_)
+        if (waiting)
+            if (auto it = bannerViews.find(id); it != bannerViews.end())
+                Port().LoadBanner(it->second, Request());
+    bannerWaiting_.clear();
+    if (mrecWaiting_ && mrecAdView) {
+        mrecWaiting_ = false;
+        Port().LoadBanner(mrecAdView, Request());
+    }
+}
+
+// --- banners -------------------------------------------------------------------------------------------------
+
+void AdmobAdsController::ShowBanner(int32_t id, BannerAdSize size, AdPosition position, bool isCollabsible) {
+    bannerAdSize = MapSize(size);
+    bannerAdPosition = MapPosition(position);
+    allowBannerCollabsible = isCollabsible;
+    LoadAndShowBanner(id);
+}
+
+void AdmobAdsController::ShowBanner(int32_t id) {
+    if (auto it = bannerViews.find(id); it != bannerViews.end())
+        Port().ShowBanner(it->second);
+    else
+        LoadAndShowBanner(id);
+}
+
+void AdmobAdsController::LoadAndShowBanner(int32_t id) {
+    engine::MobileAdsPort& port = Port();
+    if (auto it = bannerViews.find(id); it != bannerViews.end()) {
+        port.SetBannerEvents(it->second, {});
+        port.DestroyBanner(it->second);
+        bannerViews.erase(it);
+    }
+    AdObjectId view = port.CreateBannerView(bannerId, bannerAdSize, bannerAdPosition);
+    std::weak_ptr<AdmobAdsController*> self = self_;
+    port.SetBannerEvents(view, {[self] {
+                                    if (auto s = self.lock())
+                                        (*s)->HandleBannerLoaded();
+                                },
+                                [self](const AdError& e) {
+                                    if (auto s = self.lock())
+                                        (*s)->HandleBannerFailedToLoad(e);
+                                }});
+    engine::AdRequest request = Request();
+    if (allowBannerCollabsible) {
+        using P = engine::AdViewPosition;
+        bool top = bannerAdPosition == P::Top || bannerAdPosition == P::TopLeft || bannerAdPosition == P::TopRight;
+        request.extras[kCollapsibleExtra] = top ? "top" : "bottom";
+    }
+    bannerViews[id] = view;
+    if (initialized_)
+        port.LoadBanner(view, request);
+    else
+        bannerWaiting_[id] = true;
+}
+
+void AdmobAdsController::HideBanner(int32_t id) {
+    if (auto it = bannerViews.find(id); it != bannerViews.end())
+        Port().HideBanner(it->second);
+}
+
+void AdmobAdsController::DestroyBanner(int32_t id) {
+    if (auto it = bannerViews.find(id); it != bannerViews.end()) {
+        Port().DestroyBanner(it->second);
+        bannerViews.erase(it);
+        bannerWaiting_.erase(id);
+    }
+}
+
+void AdmobAdsController::HandleBannerLoaded() {
+    Log::Info("Banner Loaded event received.");
+}
+
+void AdmobAdsController::HandleBannerFailedToLoad(const AdError& args) {
+    Log::Info("Banner Failed to load: " + args.ToString());
+}
+
+// --- medium rectangle ----------------------------------------------------------------------------------------
+
+void AdmobAdsController::ShowMREC(AdPosition position) {
+    mrecAdPosition = MapPosition(position);
+    if (mrecAdView)
+        Port().ShowBanner(mrecAdView); // it stays where it was made
+    else
+        LoadAndShowMREC();
+}
+
+void AdmobAdsController::LoadAndShowMREC() {
+    engine::MobileAdsPort& port = Port();
+    if (mrecAdView) {
+        port.SetBannerEvents(mrecAdView, {});
+        port.DestroyBanner(mrecAdView);
+    }
+    mrecAdView = port.CreateBannerView(mrecId, engine::AdSizeDp::MediumRectangle(), mrecAdPosition);
+    std::weak_ptr<AdmobAdsController*> self = self_;
+    port.SetBannerEvents(mrecAdView, {[self] {
+                                          if (auto s = self.lock())
+                                              (*s)->HandleMrecLoaded();
+                                      },
+                                      [self](const AdError& e) {
+                                          if (auto s = self.lock())
+                                              (*s)->HandleMrecFailedToLoad(e);
+                                      }});
+    if (initialized_)
+        port.LoadBanner(mrecAdView, Request());
+    else
+        mrecWaiting_ = true;
+    Log::Info("Showing MREC ad...");
+}
+
+void AdmobAdsController::HideMREC() {
+    if (!mrecAdView)
+        return;
+    Port().HideBanner(mrecAdView);
+    Log::Info("Hiding Large Banner ad...");
+}
+
+void AdmobAdsController::DestroyMREC() {
+    if (!mrecAdView)
+        return;
+    Port().DestroyBanner(mrecAdView);
+    mrecAdView = 0;
+    mrecWaiting_ = false;
+    Log::Info("Destroying Large Banner ad...");
+}
+
+void AdmobAdsController::HandleMrecLoaded() {
+    Log::Info("MREC Ad Loaded event received.");
+}
+
+void AdmobAdsController::HandleMrecFailedToLoad(const AdError& args) {
+    Log::Info("MREC Ad Failed to load: " + args.ToString());
+}
+
+// --- full-screen formats, shared ------------------------------------------------------------------------------
+
+namespace {
+struct SlotTexts {
+    FullScreenFormat format;
+    const char* failed;     ///< load answered with an error
+    const char* unexpected; ///< load answered with neither ad nor error
+};
+constexpr SlotTexts kSlotTexts[] = {
+    {FullScreenFormat::Interstitial, "Interstitial ad failed to load an ad with error : ",
+     "Unexpected error: Interstitial load event fired with null ad and null error."},
+    {FullScreenFormat::Rewarded, "Rewarded ad failed to load an ad with error : ",
+     "Unexpected error: Rewarded load event fired with null ad and null error."},
+    {FullScreenFormat::AppOpen, "App open ad failed to load an ad with error : ",
+     "Unexpected error: App open load event fired with null ad and null error."},
+};
+} // namespace
+
+void AdmobAdsController::Release(Slot slot) {
+    FullScreen& s = slots_[slot];
+    if (!s.ad)
+        return;
+    Port().SetFullScreenEvents(s.ad, {});
+    Port().DestroyFullScreen(s.ad);
+    s.ad = 0;
+}
+
+void AdmobAdsController::Load(Slot slot, bool isRetry) {
+    FullScreen& s = slots_[slot];
+    if (!initialized_) {
+        s.pending = true; // made once the SDK has started
+        return;
+    }
+    s.pending = false;
+    if (!isRetry)
+        s.retries = 0; // a new request starts a new run of retries
+    // the ad on screen stays until it closes, and its close loads the next; one request at a time
+    if (s.onScreen || s.loading)
+        return;
+    Release(slot);
+    const std::string& unit = slot == kInterstitialSlot ? interstitialId
+                              : slot == kRewardedSlot   ? rewardedVideoId
+                                                        : appOpenAdId;
+    s.loading = true;
+    std::weak_ptr<AdmobAdsController*> self = self_;
+    Port().LoadFullScreen(kSlotTexts[slot].format, unit, Request(),
+                          [self, slot](AdObjectId ad, const std::optional<AdError>& error) {
+                              if (auto p = self.lock())
+                                  (*p)->LoadDone(slot, ad, error);
+                          });
+}
+
+void AdmobAdsController::LoadDone(Slot slot, AdObjectId ad, const std::optional<AdError>& error) {
+    FullScreen& s = slots_[slot];
+    s.loading = false;
+    if (error) {
+        Log::Error(std::string(kSlotTexts[slot].failed) + error->ToString());
+        LoadFailed(slot);
+        return;
+    }
+    if (!ad) {
+        Log::Error(kSlotTexts[slot].unexpected);
+        LoadFailed(slot);
+        return;
+    }
+    s.ad = ad;
+    s.retries = 0;
+    if (slot == kAppOpenSlot)
+        appOpenExpireTime = Now() + APP_OPEN_TIMEOUT;
+    std::weak_ptr<AdmobAdsController*> self = self_;
+    Port().SetFullScreenEvents(ad, {[self, slot] {
+                                        if (auto p = self.lock())
+                                            (*p)->Closed(slot);
+                                    },
+                                    [self, slot](const AdError& e) {
+                                        if (auto p = self.lock())
+                                            (*p)->FailedToPresent(slot, e);
+                                    }});
+}
+
+void AdmobAdsController::LoadFailed(Slot slot) {
+    FullScreen& s = slots_[slot];
+    if (!recheckAfterLoadFailed || s.retries >= maxRecheckCount)
+        return;
+    ++s.retries;
+    engine::Engine::Get().routines.Start(RetryLater(self_, double(recheckInterval), slot), engine::SlotId{});
+}
+
+engine::Routine AdmobAdsController::RetryLater(std::weak_ptr<AdmobAdsController*> self, double seconds, Slot slot) {
+    co_await engine::WaitReal(seconds);
+    if (auto p = self.lock())
+        (*p)->Retry(slot);
+}
+
+void AdmobAdsController::Retry(Slot slot) {
+    if (slots_[slot].ad && slot != kAppOpenSlot && Port().CanShowAd(slots_[slot].ad))
+        return; // something else loaded one meanwhile
+    Load(slot, true);
+}
+
+void AdmobAdsController::Closed(Slot slot) {
+    slots_[slot].onScreen = false;
+    switch (slot) {
+    case kInterstitialSlot:
+        Log::Info("Interstitial Closed event received.");
+        LoadInterstitial();
+        break;
+    case kRewardedSlot:
+        LoadRewardedVideo();
+        break;
+    case kAppOpenSlot:
+        Log::Info("App open ad closed.");
+        isShowingAppOpenAd = false;
+        LoadAppOpenAd();
+        break;
+    default:
+        break;
+    }
+}
+
+void AdmobAdsController::FailedToPresent(Slot slot, const AdError& error) {
+    slots_[slot].onScreen = false;
+    // an ad that could not show is spent: load a fresh one rather than keep it
+    switch (slot) {
+    case kInterstitialSlot:
+        Log::Info("Interstitial Failed to load: " + error.ToString());
+        Release(slot);
+        LoadInterstitial();
+        break;
+    case kRewardedSlot:
+        Log::Info("Rewarded Ad Failed to load: " + error.ToString());
+        Release(slot);
+        LoadRewardedVideo();
+        break;
+    case kAppOpenSlot:
+        Log::Info("App open ad failed to show: " + error.ToString());
+        isShowingAppOpenAd = false;
+        Release(slot);
+        LoadAppOpenAd();
+        break;
+    default:
+        break;
+    }
+}
+
+// --- interstitial ----------------------------------------------------------------------------------------------
+
+void AdmobAdsController::LoadInterstitial() {
+    Load(kInterstitialSlot, false);
+}
+
+bool AdmobAdsController::IsInterstitialLoaded() {
+    const FullScreen& s = slots_[kInterstitialSlot];
+    return s.ad && !s.onScreen && Port().CanShowAd(s.ad);
+}
+
+void AdmobAdsController::ShowInterstitial() {
+    if (!IsInterstitialLoaded()) {
+        LoadInterstitial();
+        return;
+    }
+    FullScreen& s = slots_[kInterstitialSlot];
+    s.onScreen = true;
+    try {
+        Port().ShowFullScreen(s.ad);
+    } catch (...) {
+        s.onScreen = false;
+        throw;
+    }
+}
+
+// --- rewarded video --------------------------------------------------------------------------------------------
+
+void AdmobAdsController::LoadRewardedVideo() {
+    Load(kRewardedSlot, false);
+}
+
+bool AdmobAdsController::IsRewardedVideoLoaded() {
+    const FullScreen& s = slots_[kRewardedSlot];
+    return s.ad && !s.onScreen && Port().CanShowAd(s.ad);
+}
+
+void AdmobAdsController::ShowRewardedVideo(Callback onVideoComplete) {
+    if (!IsRewardedVideoLoaded()) {
+        LoadRewardedVideo(); // the callback is not kept: nothing was shown
+        return;
+    }
+    OnRewarded = std::move(onVideoComplete);
+    ShowRewarded();
+}
+
+void AdmobAdsController::ShowRewardedVideo() {
+    if (!IsRewardedVideoLoaded()) {
+        LoadRewardedVideo();
+        return;
+    }
+    ShowRewarded();
+}
+
+void AdmobAdsController::ShowRewarded() {
+    FullScreen& s = slots_[kRewardedSlot];
+    s.onScreen = true;
+    // one reward per show, whatever the SDK reports
+    auto given = std::make_shared<bool>(false);
+    std::weak_ptr<AdmobAdsController*> self = self_;
+    try {
+        Port().ShowFullScreen(s.ad, [self, given] {
+            if (*given)
+                return;
+            *given = true;
+            if (auto p = self.lock())
+                CallSafely((*p)->OnRewarded, "The reward callback");
+        });
+    } catch (...) {
+        s.onScreen = false;
+        throw;
+    }
+}
+
+// --- app-open ad -------------------------------------------------------------------------------------------------
+
+void AdmobAdsController::LoadAppOpenAd() {
+    if (isShowingAppOpenAd)
+        return;
+    Load(kAppOpenSlot, false);
+}
+
+bool AdmobAdsController::IsAppOpenAdLoaded() {
+    const FullScreen& s = slots_[kAppOpenSlot];
+    return s.ad && !isShowingAppOpenAd && Now() < appOpenExpireTime && Port().CanShowAd(s.ad);
+}
+
+void AdmobAdsController::ShowAppOpenAd() {
+    if (isShowingAppOpenAd)
+        return;
+    if (!IsAppOpenAdLoaded()) {
+        LoadAppOpenAd();
+        return;
+    }
+    FullScreen& s = slots_[kAppOpenSlot];
+    isShowingAppOpenAd = true;
+    s.onScreen = true;
+    try {
+        Port().ShowFullScreen(s.ad);
+    } catch (...) {
+        isShowingAppOpenAd = false;
+        s.onScreen = false;
+        throw;
+    }
 }
 
 } // namespace OrvaneStudio

@@ -188,6 +188,21 @@ void Audio::Advance(double seconds) {
     }
 }
 
+void Audio::Suspend(bool suspend) {
+    if (suspended_ == suspend)
+        return;
+    suspended_ = suspend;
+    for (auto& v : voices_) {
+        if (suspend && !v.paused) {
+            SetPaused(v.id, true);
+            v.heldBySuspend = true;
+        } else if (!suspend && v.heldBySuspend) {
+            v.heldBySuspend = false;
+            SetPaused(v.id, false);
+        }
+    }
+}
+
 void Audio::Update() {
     const Engine* e = Engine::TryGet();
     if (e && &e->audio == this)

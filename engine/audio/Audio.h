@@ -57,6 +57,9 @@ public:
     uint32_t PlayOneShot(const std::string& clip, float volume = 1.0f) { return Play(clip, false, volume); }
     /// Stops every voice.
     void StopAll();
+    /// Holds every voice where it is (true) and lets the held ones go on again (false): the app is suspended.
+    void Suspend(bool suspend);
+    bool Suspended() const { return suspended_; }
     /// Number of voices playing or held.
     size_t VoiceCount() const { return voices_.size(); }
     /// True while the voice is held by a pause.
@@ -86,6 +89,7 @@ private:
         bool paused;
         double position;
         uint32_t deviceVoice;
+        bool heldBySuspend = false; ///< paused by Suspend, resumed by it
     };
 
     void EnsureOpen();
@@ -98,6 +102,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Clip>> clips_; // null: looked for and missing
     std::vector<Voice> voices_;
     uint32_t lastVoice_ = 0;
+    bool suspended_ = false;
 };
 
 } // namespace engine

@@ -128,14 +128,15 @@ private:
     SlotId parent_{};
     std::vector<SlotId> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    Vec3 localPosition_{};
-    Vec3 localEuler_{};
-    Vec3 localScale_{1, 1, 1};
-    int sceneId_ = 0;
+    // the transform and the flags a tween checks before writing it share a cache line
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
     bool pendingBuild_ = false; ///< created inside a build that has not ended yet
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
+    int sceneId_ = 0;
 };
 
 } // namespace engine

@@ -19,6 +19,13 @@ struct Time {
         gameTime += double(deltaTime);
         ++frameCount;
     }
+    /// A frame in which the game is suspended (a full-screen ad is up): real time goes on, game time does not.
+    void AdvanceSuspended(float realDelta) {
+        unscaledDelta = realDelta;
+        deltaTime = 0;
+        realTime += realDelta;
+        ++frameCount;
+    }
 };
 
 /// Seconds of one headless step.

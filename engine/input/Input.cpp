@@ -96,6 +96,21 @@ void Input::ApplyEvent(const Queued& ev, float screenHeight) {
         return;
     }
     Vec2 pos{ev.x, screenHeight - ev.y};
+    if (auto it = std::find(adPointers_.begin(), adPointers_.end(), ev.id); it != adPointers_.end()) {
+        // a press an ad took stays the ad's until it lifts
+        if (ev.kind == Queued::Up) {
+            adPointers_.erase(it);
+            if (adRelease)
+                adRelease(pos);
+        }
+        return;
+    }
+    if (ev.kind == Queued::Down && adPress && adPress(pos)) {
+        if (Pointer* held = FindPointer(ev.id); held && held->held)
+            return; // a second down without an up: the first press stays
+        adPointers_.push_back(ev.id);
+        return;
+    }
     Pointer* p = FindPointer(ev.id);
     switch (ev.kind) {
     case Queued::Down: {

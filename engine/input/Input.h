@@ -93,6 +93,11 @@ public:
 
     // --- interface ----------------------------------------------------------
 
+    /// Set by the engine for the ad layer: an ad takes a press at this screen point (bottom-left origin) before
+    /// the game sees any of it; the pointer's moves are dropped and its lift goes to adRelease.
+    std::function<bool(Vec2 screenPoint)> adPress;
+    std::function<void(Vec2 screenPoint)> adRelease;
+
     /// Set by the interface layer: is an interface element under this screen point (bottom-left origin)?
     std::function<bool(Vec2 screenPoint)> interfaceRaycast;
     /// Set by the interface layer: its own pointer handling, run at the start of Dispatch.
@@ -148,6 +153,7 @@ private:
 
     std::vector<Queued> queue_;
     std::vector<Pointer> pointers_;
+    std::vector<int> adPointers_; ///< pointers whose press an ad took
     std::vector<Touch> touches_;
     std::vector<std::string> keys_;
     std::vector<TouchArea*> areas_;

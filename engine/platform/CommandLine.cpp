@@ -8,7 +8,7 @@ namespace engine {
 const char* UsageText() {
     return "usage: frosting [--headless] [--seconds S] [--size WxH] [--screenshot FILE] [--script FILE]\n"
            "                [--prefs FILE] [--seed N] [--ad-server URL] [--offline] [--log FILE] [--check-scenes]\n"
-           "                [--scene NAME]\n";
+           "                [--scene NAME] [--analytics FILE]\n";
 }
 
 static bool ParseDouble(const std::string& s, double& out) {
@@ -72,6 +72,9 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
                 return std::nullopt;
         } else if (a == "--script") {
             if (!value(o.script))
+                return std::nullopt;
+        } else if (a == "--analytics") {
+            if (!value(o.analytics))
                 return std::nullopt;
         } else if (a == "--prefs") {
             if (!value(o.prefs))

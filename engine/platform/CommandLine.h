@@ -18,6 +18,7 @@ struct AppOptions {
     std::string adServer;          ///< base address of the ad server
     bool offline = false;          ///< the device reports no network
     std::string log;               ///< log file
+    std::string analytics;         ///< analytics events as JSON lines
     bool checkScenes = false;      ///< check every scene and prefab, then exit
     bool web = false;              ///< running in the browser
     std::string scene;             ///< open this scene first instead of the build list's first (development)

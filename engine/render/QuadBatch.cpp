@@ -110,7 +110,7 @@ void QuadBatch::Flush() {
     const ShaderProgram& p = programs_[size_t(state_.shader)];
     glUseProgram(p.program);
     glUniform4f(p.view, view_.scaleX, view_.scaleY, view_.offsetX, view_.offsetY);
-    if (state_.shader == ShaderKind::Scratch) {
+    if (state_.shader == ShaderKind::Scratch || state_.shader == ShaderKind::ScratchReveal) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, state_.mask ? state_.mask : white_);
     }

@@ -24,7 +24,7 @@ uint32_t PackColor(Color c);
 /// What a batch is bound to: a change of any field ends the batch.
 struct DrawState {
     GLuint texture = 0;
-    GLuint mask = 0; ///< scratch mask (unit 1), only for ShaderKind::Scratch
+    GLuint mask = 0; ///< scratch mask (unit 1), only for the two scratch shaders
     ShaderKind shader = ShaderKind::Sprite;
     constexpr bool operator==(const DrawState&) const = default;
 };

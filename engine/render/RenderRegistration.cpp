@@ -8,7 +8,8 @@
 
 template <> struct engine::EnumNames<engine::ScratchMode> {
     static constexpr engine::EnumName<engine::ScratchMode> kNames[] = {{engine::ScratchMode::Erase, "Erase"},
-                                                                       {engine::ScratchMode::Paint, "Paint"}};
+                                                                       {engine::ScratchMode::Paint, "Paint"},
+                                                                       {engine::ScratchMode::Reveal, "Reveal"}};
 };
 
 namespace engine {
@@ -54,6 +55,7 @@ Registration<ScratchCard> scratchCard([](auto& r) {
         .Field("maskHeight", &ScratchCard::maskHeight)
         .Field("brushRadius", &ScratchCard::brushRadius)
         .Field("mode", &ScratchCard::mode)
+        .Field("opaqueOnly", &ScratchCard::opaqueOnly)
         .Field("inputEnabled", &ScratchCard::inputEnabled)
         .Op("Clear", &ScratchCard::Clear)
         .Op("Fill", &ScratchCard::Fill)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/ads/AdLayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -160,6 +161,12 @@ void Renderer::DrawFrame(Engine& engine, int dw, int dh) {
         ApplyClip(it.clip);
         DrawItem(it);
     }
+    // the ad layer: above the interface, in screen pixels whatever the camera shows
+    batch_.Flush();
+    ApplyClip(-1);
+    batch_.Begin(ViewTransform{2.0f / float(std::max(1, engine.ScreenWidth())),
+                               2.0f / float(std::max(1, engine.ScreenHeight())), -1, -1});
+    AdLayer::Draw(*this, engine.ads, engine.ScreenWidth(), engine.ScreenHeight());
     batch_.End();
     glDisable(GL_SCISSOR_TEST);
     lastStats_ = batch_.Stats();
@@ -306,7 +313,7 @@ void Renderer::DrawSpriteRenderer(SpriteRenderer& sr) {
     if (auto* card = obj.Get<ScratchCard>(); card && card->enabled()) {
         mask = UploadMask(*card);
         if (mask)
-            shader = ShaderKind::Scratch;
+            shader = card->mode == ScratchMode::Reveal ? ShaderKind::ScratchReveal : ShaderKind::Scratch;
     }
     DrawSprite(NameOf(sr.sprite), corners, sr.color, sr.flipX, sr.flipY, shader, effect, mask);
 }

@@ -16,7 +16,7 @@ void ScratchProgressFill::Update() {
         return;
     // An erasing card is done when nothing covers it any more, a painting one when it is all covered.
     float covered = c->Progress();
-    float done = c->mode == ScratchMode::Erase ? 1.0f - covered : covered;
+    float done = RunsDown(c->mode) ? 1.0f - covered : covered;
     float now = image->FillAmount();
     if (speed <= 0) {
         image->SetFillAmount(done);

@@ -27,13 +27,40 @@ void ScratchMask::Resize(int w, int h, bool covered) {
     width_ = std::max(w, 0);
     height_ = std::max(h, 0);
     texels_.assign(size_t(width_) * size_t(height_), covered ? 255 : 0);
-    covered_ = covered ? width_ * height_ : 0;
+    counted_mask_.clear();
+    counted_ = width_ * height_;
+    covered_ = covered ? counted_ : 0;
     dirty_ = {0, 0, width_, height_};
 }
 
 float ScratchMask::CoveredFraction() const {
-    int total = width_ * height_;
-    return total > 0 ? float(covered_) / float(total) : 0.0f;
+    return counted_ > 0 ? float(covered_) / float(counted_) : 0.0f;
+}
+
+void ScratchMask::SetCounted(std::vector<uint8_t> counted) {
+    bool any = counted.size() == texels_.size() &&
+               std::any_of(counted.begin(), counted.end(), [](uint8_t c) { return c != 0; });
+    if (any) {
+        for (uint8_t& c : counted)
+            c = c ? 1 : 0;
+        counted_mask_ = std::move(counted);
+    } else {
+        counted_mask_.clear();
+    }
+    Recount();
+}
+
+void ScratchMask::Recount() {
+    if (counted_mask_.empty()) {
+        counted_ = width_ * height_;
+        covered_ = int(std::count_if(texels_.begin(), texels_.end(), [](uint8_t t) { return t != 0; }));
+        return;
+    }
+    counted_ = covered_ = 0;
+    for (size_t i = 0; i < texels_.size(); ++i) {
+        counted_ += counted_mask_[i];
+        covered_ += texels_[i] ? counted_mask_[i] : 0;
+    }
 }
 
 int ScratchMask::Dab(float cx, float cy, float rx, float ry, bool cover) {
@@ -48,18 +75,21 @@ int ScratchMask::Dab(float cx, float cy, float rx, float ry, bool cover) {
         return 0;
     const uint8_t target = cover ? 255 : 0;
     const float irx = 1.0f / rx, iry = 1.0f / ry;
-    int changed = 0;
+    int changed = 0, countedChanged = 0;
     TexelRect touched{width_, height_, 0, 0};
     for (int y = ya; y <= yb; ++y) {
         float dy = (float(y) + 0.5f - cy) * iry;
         float dy2 = dy * dy;
-        uint8_t* row = texels_.data() + size_t(y) * size_t(width_);
+        size_t rowStart = size_t(y) * size_t(width_);
+        uint8_t* row = texels_.data() + rowStart;
+        const uint8_t* counts = counted_mask_.empty() ? nullptr : counted_mask_.data() + rowStart;
         for (int x = xa; x <= xb; ++x) {
             float dx = (float(x) + 0.5f - cx) * irx;
             if (dx * dx + dy2 > 1.0f || row[x] == target)
                 continue;
             row[x] = target;
             ++changed;
+            countedChanged += counts ? counts[x] : 1;
             touched.x0 = std::min(touched.x0, x);
             touched.x1 = std::max(touched.x1, x + 1);
             touched.y0 = std::min(touched.y0, y);
@@ -67,7 +97,7 @@ int ScratchMask::Dab(float cx, float cy, float rx, float ry, bool cover) {
         }
     }
     if (changed) {
-        covered_ += cover ? changed : -changed;
+        covered_ += cover ? countedChanged : -countedChanged;
         dirty_.Merge(touched);
     }
     return changed;
@@ -76,7 +106,7 @@ int ScratchMask::Dab(float cx, float cy, float rx, float ry, bool cover) {
 void ScratchMask::SetAll(bool cover) {
     uint8_t target = cover ? 255 : 0;
     std::fill(texels_.begin(), texels_.end(), target);
-    covered_ = cover ? width_ * height_ : 0;
+    covered_ = cover ? counted_ : 0;
     dirty_ = {0, 0, width_, height_};
 }
 
@@ -84,17 +114,37 @@ void ScratchMask::SetAll(bool cover) {
 
 ScratchCard::ScratchCard(const ScratchCard& o)
     : ComponentT<ScratchCard>(o), size(o.size), maskWidth(o.maskWidth), maskHeight(o.maskHeight),
-      brushRadius(o.brushRadius), mode(o.mode), inputEnabled(o.inputEnabled), mask_(o.mask_), maskMode_(o.maskMode_) {}
+      brushRadius(o.brushRadius), mode(o.mode), opaqueOnly(o.opaqueOnly), inputEnabled(o.inputEnabled), mask_(o.mask_),
+      maskMode_(o.maskMode_), shapeOf_(o.shapeOf_), shapeFlags_(o.shapeFlags_) {}
 
 ScratchMask& ScratchCard::Mask() {
-    if (mask_.Width() != std::max(maskWidth, 1) || mask_.Height() != std::max(maskHeight, 1))
+    if (mask_.Width() != std::max(maskWidth, 1) || mask_.Height() != std::max(maskHeight, 1) || maskMode_ != mode)
         ResetMask();
+    UpdateShape();
     return mask_;
 }
 
 void ScratchCard::ResetMask() {
-    mask_.Resize(std::max(maskWidth, 1), std::max(maskHeight, 1), mode == ScratchMode::Erase);
+    mask_.Resize(std::max(maskWidth, 1), std::max(maskHeight, 1), mode != ScratchMode::Paint);
     maskMode_ = mode;
+    shapeOf_.clear();
+    shapeFlags_ = 0xff;
+    UpdateShape();
+}
+
+void ScratchCard::UpdateShape() {
+    const SpriteRenderer* sr = gameObject().Get<SpriteRenderer>();
+    const std::string& picture = sr && opaqueOnly ? sr->sprite.name : std::string();
+    uint8_t flags = uint8_t((sr && sr->flipX ? 1 : 0) | (sr && sr->flipY ? 2 : 0) | (opaqueOnly ? 4 : 0));
+    if (picture == shapeOf_ && flags == shapeFlags_)
+        return;
+    shapeOf_ = picture;
+    shapeFlags_ = flags;
+    std::vector<uint8_t> counted;
+    Engine* e = Engine::TryGet();
+    if (!picture.empty() && e)
+        e->shapes.Sample(picture, mask_.Width(), mask_.Height(), sr->flipX, sr->flipY, counted);
+    mask_.SetCounted(std::move(counted));
 }
 
 float ScratchCard::Progress() {
@@ -115,7 +165,7 @@ void ScratchCard::Clear() {
 
 void ScratchCard::Fill() {
     ScratchMask& m = Mask();
-    int before = m.Width() * m.Height() - m.CoveredCount();
+    int before = m.CountedCount() - m.CoveredCount();
     m.SetAll(true);
     Notify(before);
 }

@@ -42,10 +42,19 @@ public:
     /// One texel: 255 covered, 0 bare.
     uint8_t At(int x, int y) const { return texels_[size_t(y) * size_t(width_) + size_t(x)]; }
 
-    /// Covered texels right now.
+    /// Covered texels right now, of those that count.
     int CoveredCount() const { return covered_; }
-    /// Covered share of the mask, 0 to 1 (0 for an empty mask).
+    /// Texels that count towards the covered share: every texel, or those a shape marks.
+    int CountedCount() const { return counted_; }
+    /// Covered share of the texels that count, 0 to 1 (0 when none counts).
     float CoveredFraction() const;
+    /// Only texels marked non-zero in `counted` (w x h bytes, row 0 at the bottom) count from now on; an empty
+    /// list, a list of the wrong size or one that marks nothing makes every texel count. Costs one pass.
+    void SetCounted(std::vector<uint8_t> counted);
+    /// Whether a texel counts.
+    bool Counts(int x, int y) const {
+        return counted_mask_.empty() || counted_mask_[size_t(y) * size_t(width_) + size_t(x)];
+    }
 
     /// Covers or bares every texel whose centre lies in the ellipse at (cx, cy) with radii (rx, ry), all in texels.
     /// Costs in proportion to the ellipse's box, never the mask. Returns how many texels changed.
@@ -59,19 +68,33 @@ public:
     void ClearDirty() { dirty_ = {}; }
 
 private:
+    void Recount();
     std::vector<uint8_t> texels_;
+    std::vector<uint8_t> counted_mask_; ///< empty: every texel counts
     int width_ = 0, height_ = 0;
     int covered_ = 0;
+    int counted_ = 0;
     TexelRect dirty_;
 };
 
-/// Which way rubbing changes a card: rubbing it away, or painting it on.
-enum class ScratchMode { Erase, Paint };
+/// Which way rubbing changes a card.
+///
+/// Erase: the picture shows at first and rubbing wipes it away; the covered share runs down towards 0.
+/// Paint: nothing shows at first and rubbing paints the picture on; the covered share runs up towards 1.
+/// Reveal: nothing shows at first and rubbing brings the picture out where it went; the covered share (of the
+/// part still to rub) runs down towards 0, and Clear shows the whole picture.
+enum class ScratchMode { Erase, Paint, Reveal };
+
+/// True when the card's covered share runs down as it is rubbed (Erase, Reveal), false when it runs up (Paint).
+constexpr bool RunsDown(ScratchMode m) {
+    return m != ScratchMode::Paint;
+}
 
 /// The rubbable card: a mask over the picture of the sprite renderer on its object.
 ///
-/// An Erase card starts covered and runs towards 0 as it is rubbed; a Paint card starts bare and runs towards 1.
-/// progressChanged carries the covered share whenever it changes.
+/// The covered share counts only the texels where the picture is opaque (when its shape is known), so a round
+/// or pointed picture is finished by rubbing where it can be seen. progressChanged carries the covered share
+/// whenever it changes.
 class ScratchCard : public ComponentT<ScratchCard> {
 public:
     static constexpr const char* kTypeName = "ScratchCard";
@@ -83,7 +106,9 @@ public:
     int maskHeight = 256; ///< see maskWidth
     /// Brush radius in world units.
     float brushRadius = 0.35f;
-    ScratchMode mode = ScratchMode::Erase; ///< rubbing away or painting on
+    ScratchMode mode = ScratchMode::Erase; ///< rubbing away, painting on or bringing out
+    /// Count only the texels where the picture is opaque; off: every texel of the card counts.
+    bool opaqueOnly = true;
     /// Rubbing reaches this card only while on (and its manager's switch is on too).
     bool inputEnabled = true;
 
@@ -94,7 +119,7 @@ public:
     void Clear();
     /// Covers the whole card at once.
     void Fill();
-    /// Brings the mask back to its starting state (covered for Erase, bare for Paint).
+    /// Brings the mask back to its starting state (covered for Erase and Reveal, bare for Paint).
     void ResetMask();
     /// Covered share of the card, 0 to 1.
     float Progress();
@@ -106,7 +131,8 @@ public:
     /// True when the world point lies on the card.
     bool Contains(Vec2 world) const;
 
-    /// The mask, allocated on first use; a change of resolution or mode starts it afresh.
+    /// The mask, allocated on first use; a change of resolution starts it afresh, a change of picture re-reads
+    /// which texels count.
     ScratchMask& Mask();
     /// Size in world units as drawn (own size, else the sprite renderer's).
     Vec2 WorldSize() const;
@@ -115,14 +141,21 @@ public:
     /// A copy takes the mask but none of the listeners.
     ScratchCard(const ScratchCard& o);
 
+    /// Reads the picture's shape early, so the first stroke does not wait for it.
+    void Start() override { Mask(); }
+
 private:
     /// World point to texel coordinates; also the brush radii in texels.
     Vec2 ToTexel(Vec2 world, float& rx, float& ry) const;
     void Notify(int changed);
     /// Scaled to nothing: no point lies on it.
     bool Flat() const;
+    /// Re-reads which texels count when the picture, its flip or opaqueOnly changed.
+    void UpdateShape();
     ScratchMask mask_;
     ScratchMode maskMode_ = ScratchMode::Erase;
+    std::string shapeOf_; ///< picture whose shape the mask counts by ("" none yet); flips and switch below
+    uint8_t shapeFlags_ = 0xff;
 };
 
 /// The scratch surface's manager: an input switch, the card and the picture the card shows.

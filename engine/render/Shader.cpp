@@ -69,6 +69,13 @@ void main() {
 }
 )";
 
+const char* kScratchRevealBody = R"(
+void main() {
+    vec4 c = texture2D(uTex, vUV) * vColor;
+    gl_FragColor = vec4(c.rgb, c.a * (1.0 - texture2D(uMask, vMaskUV).a));
+}
+)";
+
 GLuint Compile(GLenum type, const std::string& text, ShaderKind kind) {
     GLuint s = glCreateShader(type);
     const char* src = text.c_str();
@@ -98,6 +105,8 @@ const char* ShaderName(ShaderKind kind) {
         return "Sprites/OverlayColor";
     case ShaderKind::Scratch:
         return "Sprites/ScratchMask";
+    case ShaderKind::ScratchReveal:
+        return "Sprites/ScratchReveal";
     case ShaderKind::Count:
         break;
     }
@@ -115,6 +124,9 @@ ShaderProgram BuildShader(ShaderKind kind) {
         break;
     case ShaderKind::Scratch:
         body = kScratchBody;
+        break;
+    case ShaderKind::ScratchReveal:
+        body = kScratchRevealBody;
         break;
     default:
         break;

@@ -7,10 +7,11 @@ namespace engine {
 
 /// The shader programs of the renderer; every one reads the same vertex layout.
 enum class ShaderKind : uint8_t {
-    Sprite,    ///< texture times tint
-    Grayscale, ///< "Custom/UI/Grayscale": luminance of texture times tint
-    Overlay,   ///< overlay blend of the tinted texture with a per-vertex colour
-    Scratch,   ///< texture times tint, alpha multiplied by a mask texture on unit 1
+    Sprite,        ///< texture times tint
+    Grayscale,     ///< "Custom/UI/Grayscale": luminance of texture times tint
+    Overlay,       ///< overlay blend of the tinted texture with a per-vertex colour
+    Scratch,       ///< texture times tint, alpha multiplied by a mask texture on unit 1
+    ScratchReveal, ///< as Scratch, but shown where the mask is bare (rubbed) and hidden where it is covered
     Count
 };
 

@@ -229,6 +229,9 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    /// The scene checker's test of one built component (references resolved, nothing woken): a problem's
+    /// text, or empty when the component is sound. Unset for most types.
+    std::function<std::string(const Component&)> check;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const OperationInfo* FindOperation(std::string_view opName) const;
@@ -258,6 +261,13 @@ public:
         type_.fields.push_back({name, detail::KindName<M>(), [member](Component& c, const Json& j, FieldReader& r) {
                                     detail::Read(j, r, static_cast<T&>(c).*member);
                                 }});
+        return *this;
+    }
+
+    /// A test the scene checker runs on every built component of this type: `fn(const T&)` returns a problem's
+    /// text, or empty when the component is sound.
+    template <class F> TypeBuilder& Check(F fn) {
+        type_.check = [fn](const Component& c) { return std::string(fn(static_cast<const T&>(c))); };
         return *this;
     }
 

@@ -664,6 +664,29 @@ void InstallSceneData(SceneManager& scenes) {
     };
 }
 
+namespace {
+// The registered per-type tests, over every component of a built file.
+void RunComponentChecks(const World& world, const std::string& file, std::vector<SceneProblem>& problems) {
+    std::vector<const GameObject*> todo;
+    for (GameObject* root : world.RootObjects())
+        todo.push_back(root);
+    while (!todo.empty()) {
+        const GameObject* obj = todo.back();
+        todo.pop_back();
+        for (int i = obj->ChildCount() - 1; i >= 0; --i)
+            todo.push_back(obj->Child(i));
+        for (const auto& c : obj->Components()) {
+            const ComponentType* type = ComponentRegistry::Instance().Find(c->TypeName());
+            if (!type || !type->check)
+                continue;
+            std::string problem = type->check(*c);
+            if (!problem.empty())
+                problems.push_back({file, "", "object '" + obj->Path() + "', " + c->TypeName() + ": " + problem});
+        }
+    }
+}
+} // namespace
+
 int CheckScenes(std::ostream& out) {
     std::vector<SceneProblem> problems;
     std::vector<std::string> buildList = ReadBuildList(&problems);
@@ -710,6 +733,7 @@ int CheckScenes(std::ostream& out) {
             builder.BuildScene(*doc, shown);
         }
         builder.ResolvePending();
+        RunComponentChecks(scratch, shown, problems);
         scratch.Clear();
         World::SetCurrent(previous);
     }

@@ -1,11 +1,22 @@
 #include "engine/services/AppServices.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "engine/core/Log.h"
 
 namespace engine {
 
 bool AppServices::IsOpenableURL(const std::string& url) {
-    auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
+    // schemes are case-insensitive: "HTTPS://" is the same address as "https://"
+    auto starts = [&](std::string_view scheme) {
+        if (url.size() < scheme.size())
+            return false;
+        for (size_t i = 0; i < scheme.size(); ++i)
+            if (std::tolower((unsigned char)url[i]) != scheme[i])
+                return false;
+        return true;
+    };
     if (!(starts("http://") || starts("https://") || starts("market://") || starts("itms-apps://")))
         return false;
     // control characters and spaces never belong in an address handed to the system

@@ -30,7 +30,7 @@ public:
     void SetFocus(bool focused);
 
     std::string bundleId = "com.orvanestudio.frosting";
-    std::string version = "1.0.0";
+    std::string version = "1.0";
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalArea;
     bool hasFocus = true;
     bool keyboardVisible = false;

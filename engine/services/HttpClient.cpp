@@ -21,6 +21,14 @@ void HttpClient::SetDefault(std::unique_ptr<HttpClient> client) {
     gDefault = std::move(client);
 }
 
+std::string ReplyTooLongText() {
+    return "the reply is longer than " + std::to_string(kMaxReplyBytes) + " bytes";
+}
+
+std::string RedirectRefusedText(long status) {
+    return "HTTP/1.1 " + std::to_string(status) + " (a redirect; redirects are not followed)";
+}
+
 std::string HttpClient::UrlEncode(std::string_view text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;

@@ -11,10 +11,13 @@ namespace engine {
 /// How a request ended (or that it has not yet).
 enum class HttpOutcome {
     Running,         ///< still in flight
-    Success,         ///< a reply with a status below 400 arrived in full
+    Success,         ///< a reply with a 2xx status arrived in full, within the size limit
     ConnectionError, ///< no reply: refused, unreachable, reset, TLS failure, the request's own time-out
-    ProtocolError,   ///< a reply arrived with a status of 400 or above
+    ProtocolError,   ///< a reply that is not a 2xx (redirects included: none is followed) or is too long
 };
+
+/// Replies longer than this are refused: nothing the game asks for comes near it.
+constexpr size_t kMaxReplyBytes = size_t(1) << 20;
 
 /// One request in flight. Release it (destroy it) to drop the transfer and its body.
 class HttpRequest {
@@ -41,6 +44,11 @@ public:
     virtual bool TimedOut() const = 0;
 };
 
+/// The error text of a reply that did not fit in kMaxReplyBytes.
+std::string ReplyTooLongText();
+/// The error text of a 3xx reply: a failure that names the status.
+std::string RedirectRefusedText(long status);
+
 /// The state every request keeps, and its accessors; a platform request fills it in.
 class BasicHttpRequest : public HttpRequest {
 public:
@@ -61,7 +69,8 @@ protected:
 /// Form fields in order, for a form-encoded POST.
 using HttpFormFields = std::vector<std::pair<std::string, std::string>>;
 
-/// Sends web requests. Only http and https addresses are fetched; redirects are not followed.
+/// Sends web requests. Only http and https addresses are fetched; redirects are not followed (a 3xx is a failed
+/// request); replies are cut off at kMaxReplyBytes and then count as failed.
 class HttpClient {
 public:
     virtual ~HttpClient() = default;

@@ -18,9 +18,21 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct BodySink {
+    std::string* body;
+    bool* tooLong;
+};
+
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(user);
+    size_t n = size * count;
+    if (sink->body->size() + n > kMaxReplyBytes) {
+        // an endless or huge reply: stop reading at once instead of growing without bound
+        *sink->tooLong = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    sink->body->append(data, n);
+    return n;
 }
 
 class CurlRequest final : public BasicHttpRequest {
@@ -42,7 +54,13 @@ public:
         curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &AppendBody);
-        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &body_);
+        sink_ = {&body_, &tooLong_};
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &sink_);
+        // a reply that announces its size is refused before any of it is read
+        curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxReplyBytes));
+        // the threaded resolver is dropped, not waited for, when the request goes: a name server that never
+        // answers cannot hold the caller past its deadline
+        curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
         if (timeoutSeconds > 0)
             curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, long(timeoutSeconds) * 1000L);
@@ -111,11 +129,20 @@ private:
 
     void Finish(CURLcode code) {
         curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
-        if (code != CURLE_OK) {
+        if (tooLong_ || code == CURLE_FILESIZE_EXCEEDED) {
+            outcome_ = HttpOutcome::ProtocolError;
+            body_.clear();
+            body_.shrink_to_fit();
+            error_ = ReplyTooLongText();
+        } else if (code != CURLE_OK) {
             outcome_ = HttpOutcome::ConnectionError;
             timedOut_ = code == CURLE_OPERATION_TIMEDOUT;
             error_ = errorBuffer_[0] ? std::string(errorBuffer_) : std::string(curl_easy_strerror(code));
-        } else if (status_ >= 400) {
+        } else if (status_ >= 300 && status_ < 400) {
+            outcome_ = HttpOutcome::ProtocolError;
+            body_.clear();
+            error_ = RedirectRefusedText(status_);
+        } else if (status_ < 200 || status_ >= 300) {
             outcome_ = HttpOutcome::ProtocolError;
             error_ = "HTTP/1.1 " + std::to_string(status_);
         } else {
@@ -127,6 +154,8 @@ private:
     CURL* easy_ = nullptr;
     curl_slist* headers_ = nullptr;
     bool added_ = false;
+    bool tooLong_ = false;
+    BodySink sink_{};
     std::string postBody_;
     char errorBuffer_[CURL_ERROR_SIZE];
 };

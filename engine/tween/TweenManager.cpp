@@ -11,33 +11,65 @@ namespace engine {
 namespace {
 // completion and delay checks forgive the rounding of summed frame deltas
 constexpr double kEps = 1e-5;
+
+/// The loop a tween of duration d is in, `active` seconds after it started, and its progress t through it.
+inline int LoopAt(double active, double d, double invD, int loops, float& t) {
+    int loop = int(active * invD);
+    double into = active - double(loop) * d;
+    // the reciprocal can round across a loop's end either way
+    while (into >= d) {
+        ++loop;
+        into -= d;
+    }
+    while (into < 0 && loop > 0) {
+        --loop;
+        into += d;
+    }
+    if (loops >= 0 && loop > loops - 1) {
+        loop = loops - 1;
+        into = active - double(loop) * d;
+    }
+    t = std::clamp(float(into * invD), 0.0f, 1.0f);
+    return loop;
+}
 } // namespace
 
-struct TweenManager::Record {
+// A tween is split in two: the record a frame reads, one cache line, in chunks walked in the order tweens were
+// made; and the rest (id text, calls, sequence links), at the same index in chunks of their own.
+struct alignas(64) TweenManager::Record {
+    GameObject* target = nullptr; ///< the object of a transform tween (the manager hears when objects go)
+    /// Started: seconds into the current loop. Not yet: seconds since it was made, released or replayed.
+    double clock = 0;
+    float from[3] = {};
+    float to[3] = {};
+    float duration = 0;
+    float invDuration = 0;     ///< 1 / duration, or 0 for an instant tween
+    int loop = 0;              ///< the loop it is in, once started
+    int loops = 1;             ///< -1: for ever
+    uint32_t steppedFrame = 0; ///< the last frame it advanced in (made in: waits for the next)
+    bool live : 1 = false;
+    bool started : 1 = false; ///< delay over and start value read
+    bool paused : 1 = false;
+    bool held : 1 = false; ///< a sequence member waiting for the one before it
+    bool realTime : 1 = false;
+    bool fast : 1 = false; ///< started transform tween of some duration: advanced inline by Update
+    TweenProperty property : 4 = TweenProperty::None;
+    LoopType loopType : 4 = LoopType::Restart;
+    engine::Ease ease = kDefaultEase;
+    uint8_t axes = 0;
+};
+
+struct TweenManager::Cold {
     uint32_t generation = 1;
-    bool live = false;
-    bool started = false; ///< delay over and start value read
-    bool paused = false;
-    bool held = false; ///< a sequence member waiting for the one before it
-    bool realTime = false;
+    uint8_t channels = 0;
     bool relative = false;
     bool keep = false;      ///< stays after completing, to be played again
     bool haveStart = false; ///< start value read (a replay keeps the first one)
-    TweenProperty property = TweenProperty::None;
-    uint8_t axes = 0;
-    uint8_t channels = 0;
-    engine::Ease ease = kDefaultEase;
-    LoopType loopType = LoopType::Restart;
-    int loops = 1;
-    float duration = 0;
     float delay = 0;
-    double elapsed = 0;
-    uint64_t createdFrame = 0;
-    uint64_t steppedFrame = 0;
+    float from3 = 0; ///< the fourth channel of a custom tween
+    float to3 = 0;
     SlotId object{};
     SlotId component{};
-    float from[4] = {};
-    float to[4] = {};
     TweenId next{};
     uint32_t sequence = 0; ///< serial of the sequence it belongs to, 0 for none
     std::string id;
@@ -47,7 +79,9 @@ struct TweenManager::Record {
 };
 
 TweenManager::TweenManager() {
+    static_assert(sizeof(Record) == 64, "a running tween fits one cache line");
     chunks_.reserve(256);
+    cold_.reserve(256);
     free_.reserve(kChunkSize);
     active_.reserve(kChunkSize);
 }
@@ -58,11 +92,14 @@ TweenManager::Record& TweenManager::At(uint32_t index) const {
     return chunks_[index >> kChunkBits][index & (kChunkSize - 1)];
 }
 
-TweenManager::Record* TweenManager::Find(TweenId id) const {
+TweenManager::Cold& TweenManager::ColdAt(uint32_t index) const {
+    return cold_[index >> kChunkBits][index & (kChunkSize - 1)];
+}
+
+uint32_t TweenManager::Find(TweenId id) const {
     if (id.generation == 0 || (id.index >> kChunkBits) >= chunks_.size())
-        return nullptr;
-    Record& r = At(id.index);
-    return (r.live && r.generation == id.generation) ? &r : nullptr;
+        return kNone;
+    return (At(id.index).live && ColdAt(id.index).generation == id.generation) ? id.index : kNone;
 }
 
 uint64_t TweenManager::CurrentFrame() const {
@@ -77,7 +114,8 @@ uint32_t TweenManager::Allocate() {
     if (free_.empty()) {
         // grow by a chunk; records never move, so a completion call may safely make new tweens
         uint32_t base = uint32_t(chunks_.size()) << kChunkBits;
-        chunks_.push_back(std::make_unique<Record[]>(kChunkSize));
+        chunks_.push_back(std::unique_ptr<Record[]>(new Record[kChunkSize]));
+        cold_.push_back(std::make_unique<Cold[]>(kChunkSize));
         size_t total = chunks_.size() * kChunkSize;
         free_.reserve(total);
         active_.reserve(total);
@@ -91,33 +129,38 @@ uint32_t TweenManager::Allocate() {
 
 Tween TweenManager::Begin(uint32_t index, float duration) {
     Record& r = At(index);
+    Cold& c = ColdAt(index);
     r.live = true;
-    r.started = r.paused = r.held = r.realTime = r.relative = r.keep = r.haveStart = false;
+    r.started = r.paused = r.held = r.realTime = r.fast = false;
+    c.relative = c.keep = c.haveStart = false;
     r.ease = kDefaultEase;
     r.loopType = LoopType::Restart;
     r.loops = 1;
     r.duration = std::max(0.0f, duration);
-    r.delay = 0;
-    r.elapsed = 0;
-    r.createdFrame = CurrentFrame();
-    r.steppedFrame = 0;
-    r.next = {};
-    r.sequence = 0;
+    r.invDuration = r.duration > 0 ? 1.0f / r.duration : 0.0f;
+    c.delay = 0;
+    r.clock = 0;
+    r.loop = 0;
+    r.steppedFrame = uint32_t(CurrentFrame());
+    c.next = {};
+    c.sequence = 0;
     active_.push_back(index);
     ++liveCount_;
-    return Tween(this, {index, r.generation});
+    return Tween(this, {index, c.generation});
 }
 
 Tween TweenManager::Create(SlotId object, TweenProperty property, uint8_t axes, const float* to, float duration) {
     uint32_t index = Allocate();
     Record& r = At(index);
+    Cold& c = ColdAt(index);
     r.property = property;
     r.axes = axes;
-    r.channels = 3;
-    r.object = object;
-    r.component = {};
-    for (int c = 0; c < 3; ++c)
-        r.to[c] = to[c];
+    c.channels = 3;
+    c.object = object;
+    r.target = ResolveObject(object);
+    c.component = {};
+    for (int k = 0; k < 3; ++k)
+        r.to[k] = to[k];
     return Begin(index, duration);
 }
 
@@ -126,47 +169,59 @@ Tween TweenManager::CreateCustom(SlotId object, SlotId component, int channels, 
     assert(channels >= 1 && channels <= 4);
     uint32_t index = Allocate();
     Record& r = At(index);
+    Cold& c = ColdAt(index);
     r.property = TweenProperty::Custom;
     r.axes = 0;
-    r.channels = uint8_t(channels);
-    r.object = object;
-    r.component = component;
-    r.getter = std::move(getter);
-    r.setter = std::move(setter);
-    for (int c = 0; c < channels; ++c)
-        r.to[c] = to[c];
+    c.channels = uint8_t(channels);
+    c.object = object;
+    r.target = nullptr;
+    c.component = component;
+    c.getter = std::move(getter);
+    c.setter = std::move(setter);
+    for (int k = 0; k < std::min(channels, 3); ++k)
+        r.to[k] = to[k];
+    if (channels == 4)
+        c.to3 = to[3];
     return Begin(index, duration);
 }
 
 Tween TweenManager::CreateInterval(float duration) {
     uint32_t index = Allocate();
     Record& r = At(index);
+    Cold& c = ColdAt(index);
     r.property = TweenProperty::None;
-    r.channels = 0;
-    r.object = r.component = {};
+    c.channels = 0;
+    r.target = nullptr;
+    c.object = c.component = {};
     return Begin(index, duration);
 }
 
-bool TweenManager::TargetAlive(const Record& r, void*& target) const {
+bool TweenManager::TargetAlive(uint32_t index, void*& target) const {
+    const Record& r = At(index);
+    const Cold& c = ColdAt(index);
     target = nullptr;
-    if (r.object) {
-        GameObject* o = ResolveObject(r.object);
+    if (r.target) {
+        if (r.target->IsDestroyed())
+            return false;
+        target = r.target;
+    } else if (c.object) {
+        GameObject* o = ResolveObject(c.object);
         if (!o || o->IsDestroyed())
             return false;
         target = o;
     }
-    if (r.component) {
-        Component* c = ResolveComponent(r.component);
-        if (!c)
+    if (c.component) {
+        Component* comp = ResolveComponent(c.component);
+        if (!comp)
             return false;
-        target = c;
+        target = comp;
     }
     return true;
 }
 
 namespace {
 
-Vec3 ReadTransform(GameObject& o, TweenProperty p) {
+inline Vec3 ReadTransform(GameObject& o, TweenProperty p) {
     switch (p) {
     case TweenProperty::Position:
         return o.Position();
@@ -183,7 +238,7 @@ Vec3 ReadTransform(GameObject& o, TweenProperty p) {
     }
 }
 
-void WriteTransform(GameObject& o, TweenProperty p, Vec3 v) {
+inline void WriteTransform(GameObject& o, TweenProperty p, Vec3 v) {
     switch (p) {
     case TweenProperty::Position:
         o.SetPosition(v);
@@ -207,12 +262,44 @@ void WriteTransform(GameObject& o, TweenProperty p, Vec3 v) {
 
 } // namespace
 
-void TweenManager::ReadStart(Record& r, void* target) {
+[[gnu::always_inline]] inline void TweenManager::WriteAxes(const Record& r, GameObject& o, Vec3 values) {
+    if (r.axes == kAxesAll) {
+        if (r.property == TweenProperty::LocalPosition)
+            o.SetLocalPosition(values); // the common case, without the switch
+        else
+            WriteTransform(o, r.property, values);
+        return;
+    }
+    Vec3 v = ReadTransform(o, r.property); // other axes may be tweened by someone else
+    if (r.axes & kAxisX)
+        v.x = values.x;
+    if (r.axes & kAxisY)
+        v.y = values.y;
+    if (r.axes & kAxisZ)
+        v.z = values.z;
+    WriteTransform(o, r.property, v);
+}
+
+[[gnu::always_inline]] inline void TweenManager::ApplyTransform(const Record& r, GameObject& o, int loop, float t) {
+    float e = Easing::Evaluate(r.ease, (r.loopType == LoopType::Yoyo && (loop & 1)) ? 1.0f - t : t);
+    float k = (r.loopType == LoopType::Incremental ? float(loop) : 0.0f) + e;
+    WriteAxes(r, o,
+              {r.from[0] + (r.to[0] - r.from[0]) * k, r.from[1] + (r.to[1] - r.from[1]) * k,
+               r.from[2] + (r.to[2] - r.from[2]) * k});
+}
+
+void TweenManager::ReadStart(uint32_t index, void* target) {
+    Record& r = At(index);
+    Cold& c = ColdAt(index);
     if (r.property == TweenProperty::None)
         return;
     if (r.property == TweenProperty::Custom) {
-        if (r.getter)
-            r.getter(target, r.from);
+        if (c.getter) {
+            float v[4] = {r.from[0], r.from[1], r.from[2], c.from3};
+            c.getter(target, v);
+            std::copy(v, v + 3, r.from);
+            c.from3 = v[3];
+        }
         return;
     }
     Vec3 v = ReadTransform(*static_cast<GameObject*>(target), r.property);
@@ -221,157 +308,180 @@ void TweenManager::ReadStart(Record& r, void* target) {
     r.from[2] = v.z;
 }
 
-void TweenManager::Apply(Record& r, void* target, int loop, float t) {
+void TweenManager::Apply(uint32_t index, void* target, int loop, float t) {
+    Record& r = At(index);
     if (r.property == TweenProperty::None)
         return;
+    if (t >= 0 && r.property != TweenProperty::Custom) {
+        ApplyTransform(r, *static_cast<GameObject*>(target), loop, t);
+        return;
+    }
+    Cold& c = ColdAt(index);
+    const float from[4] = {r.from[0], r.from[1], r.from[2], c.from3};
+    const float to[4] = {r.to[0], r.to[1], r.to[2], c.to3};
     float values[4];
     if (t < 0) {
         // the end of the last loop, exactly
-        for (int c = 0; c < r.channels; ++c) {
-            float change = r.to[c] - r.from[c];
+        for (int k = 0; k < c.channels; ++k) {
             switch (r.loopType) {
             case LoopType::Restart:
-                values[c] = r.to[c];
+                values[k] = to[k];
                 break;
             case LoopType::Yoyo:
-                values[c] = (r.loops % 2 == 1) ? r.to[c] : r.from[c];
+                values[k] = (r.loops % 2 == 1) ? to[k] : from[k];
                 break;
             case LoopType::Incremental:
-                values[c] = r.from[c] + change * float(r.loops);
+                values[k] = from[k] + (to[k] - from[k]) * float(r.loops);
                 break;
             }
         }
     } else {
         float e = Easing::Evaluate(r.ease, (r.loopType == LoopType::Yoyo && (loop & 1)) ? 1.0f - t : t);
         float base = r.loopType == LoopType::Incremental ? float(loop) : 0.0f;
-        for (int c = 0; c < r.channels; ++c)
-            values[c] = r.from[c] + (r.to[c] - r.from[c]) * (base + e);
+        for (int k = 0; k < c.channels; ++k)
+            values[k] = from[k] + (to[k] - from[k]) * (base + e);
     }
     if (r.property == TweenProperty::Custom) {
-        if (r.setter)
-            r.setter(target, values);
+        if (c.setter)
+            c.setter(target, values);
         return;
     }
-    auto& o = *static_cast<GameObject*>(target);
-    Vec3 v;
-    if (r.axes != kAxesAll)
-        v = ReadTransform(o, r.property); // other axes may be tweened by someone else
-    if (r.axes & kAxisX)
-        v.x = values[0];
-    if (r.axes & kAxisY)
-        v.y = values[1];
-    if (r.axes & kAxisZ)
-        v.z = values[2];
-    WriteTransform(o, r.property, v);
+    WriteAxes(r, *static_cast<GameObject*>(target), {values[0], values[1], values[2]});
 }
 
-void TweenManager::KillRecord(Record& r) {
-    if (!r.live)
-        return;
-    r.live = false;
-    ++r.generation;
-    if (r.generation == 0)
-        r.generation = 1;
+void TweenManager::Retire(uint32_t index) {
+    At(index).live = false;
+    Cold& c = ColdAt(index);
+    ++c.generation;
+    if (c.generation == 0)
+        c.generation = 1;
     --liveCount_;
     dirty_ = true;
-    ReleaseNext(r, 0);
 }
 
-void TweenManager::ReleaseNext(Record& r, double leftover) {
-    TweenId n = r.next;
-    r.next = {};
-    if (Record* nr = Find(n)) {
-        nr->held = false;
-        nr->elapsed = leftover;
+void TweenManager::KillRecord(uint32_t index) {
+    if (!At(index).live)
+        return;
+    Retire(index);
+    ReleaseNext(index, 0);
+}
+
+void TweenManager::ReleaseNext(uint32_t index, double leftover) {
+    Cold& c = ColdAt(index);
+    TweenId n = c.next;
+    c.next = {};
+    if (uint32_t ni = Find(n); ni != kNone) {
+        At(ni).held = false;
+        At(ni).clock = leftover;
     }
 }
 
-double TweenManager::Step(Record& r, uint32_t index) {
-    (void)index;
+double TweenManager::Step(uint32_t index) {
+    Record& r = At(index);
     void* target = nullptr;
-    if (!TargetAlive(r, target)) {
-        KillRecord(r);
+    if (!TargetAlive(index, target)) {
+        KillRecord(index);
         return -1;
     }
+    double d = r.duration;
+    double active = 0; // seconds since the delay ended
     if (!r.started) {
-        if (r.elapsed + kEps < r.delay)
+        Cold& c = ColdAt(index);
+        if (r.clock + kEps < c.delay)
             return -1;
         r.started = true;
-        if (!r.haveStart) {
-            r.haveStart = true;
-            ReadStart(r, target);
-            if (r.relative)
-                for (int c = 0; c < r.channels; ++c)
-                    r.to[c] += r.from[c];
+        r.fast = r.target && r.invDuration > 0;
+        if (!c.haveStart) {
+            c.haveStart = true;
+            ReadStart(index, target);
+            if (c.relative) {
+                for (int k = 0; k < std::min<int>(c.channels, 3); ++k)
+                    r.to[k] += r.from[k];
+                c.to3 += c.from3;
+            }
         }
+        active = std::max(0.0, r.clock - double(c.delay));
+    } else {
+        active = double(r.loop) * d + r.clock;
     }
-    double active = std::max(0.0, r.elapsed - r.delay);
-    double d = r.duration;
     if (r.loops >= 0) {
         double total = d * r.loops;
         if (active + kEps >= total) {
-            Apply(r, target, r.loops - 1, -1.0f);
-            if (r.keep) {
+            Apply(index, target, r.loops - 1, -1.0f);
+            Cold& c = ColdAt(index);
+            if (c.keep) {
                 // rests at its end until played again; the call runs in place (records never move)
                 r.paused = true;
-                r.started = false;
-                r.elapsed = 0;
-                if (r.onComplete)
-                    r.onComplete();
+                r.started = r.fast = false;
+                r.clock = 0;
+                r.loop = 0;
+                if (c.onComplete)
+                    c.onComplete();
                 return std::max(0.0, active - total);
             }
-            TweenCallback done = std::move(r.onComplete);
-            // over before its call, so the call may make, kill or query tweens freely; r.next is read by the caller
-            r.live = false;
-            ++r.generation;
-            if (r.generation == 0)
-                r.generation = 1;
-            --liveCount_;
-            dirty_ = true;
+            TweenCallback done = std::move(c.onComplete);
+            // over before its call, so the call may make, kill or query tweens freely; next is read by the caller
+            Retire(index);
             if (done)
                 done();
             return std::max(0.0, active - total);
         }
     }
     if (d <= 0) {
-        Apply(r, target, 0, 1.0f);
+        r.clock = 0;
+        Apply(index, target, 0, 1.0f);
         return -1;
     }
-    int loop = int(active / d);
-    if (r.loops >= 0)
-        loop = std::min(loop, r.loops - 1);
-    float t = float((active - double(loop) * d) / d);
-    Apply(r, target, loop, std::clamp(t, 0.0f, 1.0f));
+    float t = 0;
+    r.loop = LoopAt(active, d, r.invDuration, r.loops, t);
+    r.clock = active - double(r.loop) * d;
+    Apply(index, target, r.loop, t);
     return -1;
 }
 
 void TweenManager::Update(const Time& time) {
     uint64_t frame = time.frameCount;
+    uint32_t frame32 = uint32_t(frame);
     frame_ = frame;
     updating_ = true;
+    const double gameDelta = double(time.deltaTime), realDelta = double(time.unscaledDelta);
     size_t n = active_.size(); // tweens made during this pass wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         uint32_t index = active_[i];
         Record* r = &At(index);
-        if (!r->live || r->held || r->paused || r->createdFrame >= frame || r->steppedFrame == frame)
+        if (!r->live || r->held || r->paused || r->steppedFrame == frame32)
             continue;
-        r->elapsed += double(r->realTime ? time.unscaledDelta : time.deltaTime);
-        r->steppedFrame = frame;
-        double left = Step(*r, index);
+        r->clock += r->realTime ? realDelta : gameDelta;
+        r->steppedFrame = frame32;
+        // a running transform tween inside its loops: no lookups, no calls, no divisions
+        if (r->fast && !r->target->IsDestroyed()) {
+            double d = r->duration;
+            if (r->clock >= d && (r->loops < 0 || r->loop + 1 < r->loops)) {
+                r->clock -= d; // the next loop
+                ++r->loop;
+            }
+            if (r->clock < d && (r->loops < 0 || r->loop + 1 < r->loops || r->clock + kEps < d)) {
+                ApplyTransform(*r, *r->target, r->loop, std::min(float(r->clock) * r->invDuration, 1.0f));
+                continue;
+            }
+        }
+        double left = Step(index);
         // a completed sequence member hands the time left over to the next one, this same frame
         while (left >= 0) {
-            TweenId nextId = r->next;
-            r->next = {};
-            Record* nr = Find(nextId);
-            if (!nr)
+            Cold& c = ColdAt(index);
+            TweenId nextId = c.next;
+            c.next = {};
+            uint32_t ni = Find(nextId);
+            if (ni == kNone)
                 break;
-            nr->held = false;
-            nr->elapsed = left;
-            nr->steppedFrame = frame;
-            if (nr->paused)
+            Record& nr = At(ni);
+            nr.held = false;
+            nr.clock = left;
+            nr.steppedFrame = frame32;
+            if (nr.paused)
                 break;
-            r = nr;
-            left = Step(*r, nextId.index);
+            index = ni;
+            left = Step(index);
         }
     }
     updating_ = false;
@@ -384,16 +494,17 @@ void TweenManager::Compact() {
     size_t w = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
         uint32_t index = active_[i];
-        Record& r = At(index);
-        if (r.live) {
+        if (At(index).live) {
             active_[w++] = index;
             continue;
         }
-        r.getter = nullptr;
-        r.setter = nullptr;
-        r.onComplete = nullptr;
-        r.id.clear(); // keeps its capacity for the next tween
-        r.next = {};
+        Cold& c = ColdAt(index);
+        c.getter = nullptr;
+        c.setter = nullptr;
+        c.onComplete = nullptr;
+        c.id.clear(); // keeps its capacity for the next tween
+        c.next = {};
+        At(index).target = nullptr;
         free_.push_back(index);
     }
     active_.resize(w);
@@ -402,18 +513,15 @@ void TweenManager::Compact() {
 void TweenManager::KillTarget(SlotId object) {
     if (liveCount_ == 0)
         return; // a scene unload frees many objects
-    for (uint32_t index : active_) {
-        Record& r = At(index);
-        if (r.live && r.object == object)
-            KillRecord(r);
-    }
+    for (uint32_t index : active_)
+        if (At(index).live && ColdAt(index).object == object)
+            KillRecord(index);
 }
 
 void TweenManager::KillAll() {
     for (uint32_t index : active_) {
-        Record& r = At(index);
-        r.next = {};
-        KillRecord(r);
+        ColdAt(index).next = {};
+        KillRecord(index);
     }
     if (!updating_)
         Compact();
@@ -421,25 +529,25 @@ void TweenManager::KillAll() {
 
 void TweenManager::Play(std::string_view id) {
     for (uint32_t index : active_)
-        if (Record& r = At(index); r.live && r.id == id)
-            r.paused = false;
+        if (At(index).live && ColdAt(index).id == id)
+            At(index).paused = false;
 }
 
 void TweenManager::Pause(std::string_view id) {
     for (uint32_t index : active_)
-        if (Record& r = At(index); r.live && r.id == id)
-            r.paused = true;
+        if (At(index).live && ColdAt(index).id == id)
+            At(index).paused = true;
 }
 
 void TweenManager::Kill(std::string_view id) {
     for (uint32_t index : active_)
-        if (Record& r = At(index); r.live && r.id == id)
-            KillRecord(r);
+        if (At(index).live && ColdAt(index).id == id)
+            KillRecord(index);
 }
 
 bool TweenManager::IsTweening(SlotId object) const {
     for (uint32_t index : active_)
-        if (const Record& r = At(index); r.live && r.object == object && r.property != TweenProperty::None)
+        if (const Record& r = At(index); r.live && r.property != TweenProperty::None && ColdAt(index).object == object)
             return true;
     return false;
 }
@@ -447,9 +555,13 @@ bool TweenManager::IsTweening(SlotId object) const {
 // --- Tween ---------------------------------------------------------------------------------------------------
 
 #define FROSTING_TWEEN_RECORD                                                                                          \
-    auto* r = manager_ ? manager_->Find(id_) : nullptr;                                                                \
-    if (!r)                                                                                                            \
-    return *this
+    uint32_t index = manager_ ? manager_->Find(id_) : TweenManager::kNone;                                             \
+    if (index == TweenManager::kNone)                                                                                  \
+        return *this;                                                                                                  \
+    auto* r = &manager_->At(index);                                                                                    \
+    auto* c = &manager_->ColdAt(index);                                                                                \
+    (void)r;                                                                                                           \
+    (void)c
 
 Tween& Tween::Ease(engine::Ease ease) {
     FROSTING_TWEEN_RECORD;
@@ -466,19 +578,19 @@ Tween& Tween::Loops(int count, LoopType type) {
 
 Tween& Tween::Delay(float seconds) {
     FROSTING_TWEEN_RECORD;
-    r->delay = std::max(0.0f, seconds);
+    c->delay = std::max(0.0f, seconds);
     return *this;
 }
 
 Tween& Tween::Id(std::string_view id) {
     FROSTING_TWEEN_RECORD;
-    r->id.assign(id);
+    c->id.assign(id);
     return *this;
 }
 
 Tween& Tween::OnComplete(TweenCallback callback) {
     FROSTING_TWEEN_RECORD;
-    r->onComplete = std::move(callback);
+    c->onComplete = std::move(callback);
     return *this;
 }
 
@@ -490,13 +602,13 @@ Tween& Tween::RealTime(bool on) {
 
 Tween& Tween::Relative(bool on) {
     FROSTING_TWEEN_RECORD;
-    r->relative = on;
+    c->relative = on;
     return *this;
 }
 
 Tween& Tween::KeepAfterComplete(bool on) {
     FROSTING_TWEEN_RECORD;
-    r->keep = on;
+    c->keep = on;
     return *this;
 }
 
@@ -515,17 +627,17 @@ Tween& Tween::Play() {
 #undef FROSTING_TWEEN_RECORD
 
 void Tween::Kill() {
-    if (auto* r = manager_ ? manager_->Find(id_) : nullptr)
-        manager_->KillRecord(*r);
+    if (uint32_t index = manager_ ? manager_->Find(id_) : TweenManager::kNone; index != TweenManager::kNone)
+        manager_->KillRecord(index);
 }
 
 bool Tween::IsActive() const {
-    return manager_ && manager_->Find(id_);
+    return manager_ && manager_->Find(id_) != TweenManager::kNone;
 }
 
 bool Tween::IsPlaying() const {
-    auto* r = manager_ ? manager_->Find(id_) : nullptr;
-    return r && !r->paused;
+    uint32_t index = manager_ ? manager_->Find(id_) : TweenManager::kNone;
+    return index != TweenManager::kNone && !manager_->At(index).paused;
 }
 
 // --- TweenSequence -------------------------------------------------------------------------------------------
@@ -541,30 +653,31 @@ template <class F> void TweenManager::ForSequence(uint32_t sequence, F&& f) {
     if (sequence == 0)
         return;
     for (size_t i = 0; i < active_.size(); ++i)
-        if (Record& r = At(active_[i]); r.live && r.sequence == sequence)
-            f(r);
+        if (uint32_t index = active_[i]; At(index).live && ColdAt(index).sequence == sequence)
+            f(index);
 }
 
 TweenSequence& TweenSequence::Append(Tween tween) {
     if (!tween.manager_ || (manager_ && manager_ != tween.manager_))
         return *this;
     manager_ = tween.manager_;
-    auto* r = manager_->Find(tween.id_);
-    if (!r)
+    uint32_t index = manager_->Find(tween.id_);
+    if (index == TweenManager::kNone)
         return *this;
     if (serial_ == 0)
         serial_ = manager_->nextSequence_++;
     const std::string* id = nullptr;
-    manager_->ForSequence(serial_, [&](TweenManager::Record& m) {
-        if (!m.id.empty())
-            id = &m.id;
+    manager_->ForSequence(serial_, [&](uint32_t m) {
+        if (!manager_->ColdAt(m).id.empty())
+            id = &manager_->ColdAt(m).id;
     });
+    TweenManager::Cold& c = manager_->ColdAt(index);
     if (id)
-        r->id = *id;
-    r->sequence = serial_;
-    if (auto* tail = manager_->Find(tail_)) {
-        tail->next = tween.id_;
-        r->held = true;
+        c.id = *id;
+    c.sequence = serial_;
+    if (uint32_t tail = manager_->Find(tail_); tail != TweenManager::kNone) {
+        manager_->ColdAt(tail).next = tween.id_;
+        manager_->At(index).held = true;
     }
     // with every earlier member over, the new one simply starts on its own
     tail_ = tween.id_;
@@ -587,31 +700,31 @@ TweenSequence& TweenSequence::AppendCallback(TweenCallback callback) {
 
 TweenSequence& TweenSequence::Id(std::string_view id) {
     if (manager_)
-        manager_->ForSequence(serial_, [&](TweenManager::Record& r) { r.id.assign(id); });
+        manager_->ForSequence(serial_, [&](uint32_t m) { manager_->ColdAt(m).id.assign(id); });
     return *this;
 }
 
 void TweenSequence::Kill() {
     if (manager_)
-        manager_->ForSequence(serial_, [&](TweenManager::Record& r) { manager_->KillRecord(r); });
+        manager_->ForSequence(serial_, [&](uint32_t m) { manager_->KillRecord(m); });
 }
 
 TweenSequence& TweenSequence::Pause() {
     if (manager_)
-        manager_->ForSequence(serial_, [](TweenManager::Record& r) { r.paused = true; });
+        manager_->ForSequence(serial_, [&](uint32_t m) { manager_->At(m).paused = true; });
     return *this;
 }
 
 TweenSequence& TweenSequence::Play() {
     if (manager_)
-        manager_->ForSequence(serial_, [](TweenManager::Record& r) { r.paused = false; });
+        manager_->ForSequence(serial_, [&](uint32_t m) { manager_->At(m).paused = false; });
     return *this;
 }
 
 bool TweenSequence::IsActive() const {
     bool any = false;
     if (manager_)
-        manager_->ForSequence(serial_, [&](TweenManager::Record&) { any = true; });
+        manager_->ForSequence(serial_, [&](uint32_t) { any = true; });
     return any;
 }
 

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/InlineFunction.h"
 
 namespace engine {
 
+class GameObject;
 class TweenManager;
 
 /// How a tween with several loops plays each loop after the first.
@@ -162,26 +164,33 @@ private:
     friend class Tween;
     friend class TweenSequence;
     struct Record;
+    struct Cold;
     static constexpr uint32_t kChunkBits = 8;
     static constexpr uint32_t kChunkSize = 1u << kChunkBits;
     static constexpr uint32_t kNone = UINT32_MAX;
 
     Record& At(uint32_t index) const;
-    Record* Find(TweenId id) const;
+    Cold& ColdAt(uint32_t index) const;
+    /// The index of the live record the id names, or kNone.
+    uint32_t Find(TweenId id) const;
     uint32_t Allocate();
     Tween Begin(uint32_t index, float duration);
     uint64_t CurrentFrame() const;
-    void KillRecord(Record& r);
-    void ReleaseNext(Record& r, double leftover);
-    bool TargetAlive(const Record& r, void*& target) const;
-    void ReadStart(Record& r, void* target);
-    void Apply(Record& r, void* target, int loop, float t);
-    /// Advances r to its elapsed time; returns the time left over if it completed, or a negative number.
-    double Step(Record& r, uint32_t index);
+    void Retire(uint32_t index);
+    void KillRecord(uint32_t index);
+    void ReleaseNext(uint32_t index, double leftover);
+    bool TargetAlive(uint32_t index, void*& target) const;
+    void ReadStart(uint32_t index, void* target);
+    void Apply(uint32_t index, void* target, int loop, float t);
+    void ApplyTransform(const Record& r, GameObject& o, int loop, float t);
+    void WriteAxes(const Record& r, GameObject& o, Vec3 values);
+    /// Advances a record to its elapsed time; returns the time left over if it completed, or a negative number.
+    double Step(uint32_t index);
     void Compact();
     template <class F> void ForSequence(uint32_t sequence, F&& f);
 
     std::vector<std::unique_ptr<Record[]>> chunks_;
+    std::vector<std::unique_ptr<Cold[]>> cold_;
     std::vector<uint32_t> free_;
     std::vector<uint32_t> active_; ///< in the order they were made
     size_t liveCount_ = 0;

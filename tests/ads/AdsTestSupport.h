@@ -1,8 +1,10 @@
 #pragma once
 // Shared pieces of the ad manager tests: reach into the manager's private steps, a shipped configuration,
 // and a snapshot of every configuration field to compare.
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "ads/OrvaneAds.h"
@@ -89,6 +91,16 @@ struct AdsWorld {
         if (ship)
             ShipConfiguration(*made);
         ads = static_cast<OrvaneStudio::OrvaneAds*>(obj->AddComponent(std::move(made)));
+    }
+    /// Runs frames (a millisecond of wall time apart) until the manager's configuration came in, failed or
+    /// timed out: the start-up waits for the server by frames, never inside one.
+    void SettleStartUp() {
+        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        engine.Frame(engine::kFixedStep);
+        while (ads->WaitingForConfiguration() && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            engine.Frame(engine::kFixedStep);
+        }
     }
 };
 

@@ -48,6 +48,29 @@ TEST(AdsLoadIds, HideAdsAgainstServingAffectedVersion) {
     }
 }
 
+TEST(AdsLoadIds, TheAppsOwnVersionCanBeTargeted) {
+    // the version the build gives the app, not one a test made up: the server must be able to name it
+    const std::string own = AdsWorld().engine.app.VersionText();
+    double asNumber = 0;
+    ASSERT_NO_THROW(asNumber = std::stod(own));
+    ASSERT_GT(asNumber, 0) << own;
+    struct Case {
+        std::string doc;
+        bool expectedStop;
+    };
+    const Case cases[] = {
+        {R"({"hide_ads": 0, "serving_affected_version": ")" + own + "\"}", false},
+        {R"({"hide_ads": 1, "serving_affected_version": ")" + own + "\"}", true},
+        {R"({"hide_ads": 0, "serving_affected_version": "999.5"})", true},
+        {R"({"hide_ads": 1, "serving_affected_version": "999.5"})", false},
+    };
+    for (const auto& c : cases) {
+        AdsWorld w;
+        EXPECT_TRUE(Apply(w, c.doc.c_str())) << c.doc;
+        EXPECT_EQ(w.ads->stopShowingAds, c.expectedStop) << c.doc;
+    }
+}
+
 TEST(AdsLoadIds, EnumerationTextsByNameCaseOrNumber) {
     AdsWorld w;
     ASSERT_TRUE(Apply(w, R"({"ad_show_mechanism": "roundrobin", "app_open_ad": "nonsense", "scenes": [
@@ -136,6 +159,12 @@ TEST(AdsLoadIds, SchemaFaultsStopWithWhatWasApplied) {
         {R"({"ad_show_mechanism": "RoundRobin", "hide_ads": 1})",
          "\"hide_ads\" or \"serving_affected_version\" is not a number", false},
         {R"({"ad_show_mechanism": "RoundRobin", "hide_ads": 1.5, "serving_affected_version": 0})",
+         "\"hide_ads\" or \"serving_affected_version\" is not a number", false},
+        {R"({"hide_ads": 0, "serving_affected_version": "nan"})",
+         "\"hide_ads\" or \"serving_affected_version\" is not a number", false},
+        {R"({"hide_ads": 0, "serving_affected_version": "inf"})",
+         "\"hide_ads\" or \"serving_affected_version\" is not a number", false},
+        {R"({"hide_ads": 0, "serving_affected_version": "-Infinity"})",
          "\"hide_ads\" or \"serving_affected_version\" is not a number", false},
         {R"({"ad_show_mechanism": "RoundRobin", "scenes": {"name": "Splash"}})", "\"scenes\" is not an array", true},
         {R"({"ad_show_mechanism": "RoundRobin", "scenes": [{}, 5]})", "placement 1 is not an object", true},

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ads/ServerCommunicator.h"
+#include "engine/services/HttpClient.h"
 #include "tests/ads/AdsTestSupport.h"
 #include "tests/ads/LoopbackServer.h"
 
@@ -22,6 +23,19 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 const char* kTimeOut = "========== TIME OUT FETCHING JSON ==========";
+
+} // namespace
+
+namespace frosting_test {
+/// Peak resident memory of this process so far.
+long PeakRssKiB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+} // namespace frosting_test
+
+namespace {
 
 double CpuSeconds() {
     rusage u{};
@@ -85,11 +99,29 @@ TEST(AdsServerFetch, FailuresKeepTheShippedConfiguration) {
         {"not JSON", 200, "<html>maintenance</html>", notObject},
         {"truncated JSON", 200, R"({"hide_ads": 1, "serving_affected_version": 0, "scenes": [{"name": "Spl)",
          notObject},
+        {"NUL then garbage", 200, std::string(R"({"hide_ads": 1, "serving_affected_version": 0})") + '\0' + "\x01zz",
+         notObject},
+        // a redirect is a failed fetch, never followed, whichever scheme it points to
+        {"302 to https", 302, R"({"hide_ads": 1, "serving_affected_version": 0})",
+         "ERROR: Couldn't download the json. HTTP/1.1 302 (a redirect; redirects are not followed)"},
+        {"301 to a file", 301, "",
+         "ERROR: Couldn't download the json. HTTP/1.1 301 (a redirect; redirects are not "
+         "followed)"},
+        {"307 on the same server", 307, "",
+         "ERROR: Couldn't download the json. HTTP/1.1 307 (a redirect; redirects "
+         "are not followed)"},
     };
     for (const auto& c : cases) {
         LoopbackServer s;
+        std::string self = s.Base() + "api/fetch-app-data.php?b_id=x&platform=Google";
         ServeFetch(s, [&](const httplib::Request&, httplib::Response& r) {
             r.status = c.status;
+            if (c.status == 302)
+                r.set_header("Location", "https://127.0.0.1:1/elsewhere");
+            else if (c.status == 301)
+                r.set_header("Location", "file:///etc/passwd");
+            else if (c.status == 307)
+                r.set_header("Location", self);
             r.set_content(c.body, "application/json");
         });
         LinkBaseOverride base(s.Base());
@@ -102,6 +134,45 @@ TEST(AdsServerFetch, FailuresKeepTheShippedConfiguration) {
         if (!c.line.empty()) {
             EXPECT_TRUE(log.Contains(c.line)) << c.what;
         }
+    }
+}
+
+TEST(AdsServerFetch, HugeOrEndlessReplyIsRefusedWithinTheDeadline) {
+    // 50 MB, once announced by its length and once endless (chunked, no length): neither is read to its end
+    const size_t kFifty = size_t(50) << 20;
+    const std::string block(64 * 1024, ' ');
+    for (bool announced : {true, false}) {
+        LoopbackServer s;
+        ServeFetch(s, [&](const httplib::Request&, httplib::Response& r) {
+            if (announced) {
+                r.set_content_provider(kFifty, "application/json",
+                                       [&](size_t offset, size_t length, httplib::DataSink& sink) {
+                                           sink.write(block.data(), std::min(length, block.size()));
+                                           return true;
+                                       });
+            } else {
+                r.set_chunked_content_provider("application/json", [&](size_t, httplib::DataSink& sink) {
+                    return sink.write(block.data(), block.size());
+                });
+            }
+        });
+        LinkBaseOverride base(s.Base());
+        AdsWorld w;
+        auto before = ConfigOf(*w.ads);
+        engine::LogCapture log;
+        long rss0 = frosting_test::PeakRssKiB();
+        auto t0 = Clock::now();
+        EXPECT_TRUE(OrvaneAdsTestPeer::LoadIdsFromServer(*w.ads));
+        double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        long grew = frosting_test::PeakRssKiB() - rss0;
+        EXPECT_EQ(ConfigOf(*w.ads), before);
+        EXPECT_TRUE(log.Contains("ERROR: Couldn't download the json. " + engine::ReplyTooLongText()))
+            << (announced ? "announced" : "endless");
+        EXPECT_LT(wall, ServerCommunicator::SERVER_REQUEST_TIME_OUT);
+        // far below the 50 MB offered: the reply never grows past its cap
+        EXPECT_LT(grew, 16 * 1024);
+        std::printf("%s 50 MB reply refused in %.3f s, peak memory grew %ld KiB\n", announced ? "announced" : "endless",
+                    wall, grew);
     }
 }
 

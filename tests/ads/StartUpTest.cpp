@@ -74,6 +74,7 @@ TEST(AdsStartUp, RegistryOrderAndInitialisationHalfSecondApart) {
         p.bannerAd = c.banner;
         w.ads->placements = {p, OnlyInterstitials({})};
         engine::LogCapture log;
+        w.SettleStartUp();
         w.engine.RunFor(2.0);
         EXPECT_EQ(TypeNames(*w.ads), c.expected) << c.what;
         int start = log.IndexOf("Initialization Start... ");
@@ -107,7 +108,7 @@ TEST(AdsStartUp, RegistryRulesAndLookups) {
     Placement q = p;
     q.bannerAd = BannerAdNetwork::Applovin;
     w.ads->placements = {p};
-    w.engine.RunFor(0.1);
+    w.SettleStartUp();
     EXPECT_EQ(TypeNames(*w.ads), std::vector<std::string>{kAdmob});
 
     OrvaneAds& a = *w.ads;
@@ -159,7 +160,7 @@ TEST(AdsStartUp, IdentifiersAndSettingsReachTheAdapters) {
     w.ads->useTestAds = false;
     w.ads->adIds.unityAdsInterstitialPlacementId = "";
     w.ads->settings = {true, 7, 2.5f};
-    w.engine.RunFor(0.1);
+    w.SettleStartUp();
     ASSERT_EQ(w.ads->AdNetworks().size(), 2u);
     auto* admob = dynamic_cast<AdmobAdsController*>(w.ads->AdNetworks()[0].get());
     auto* unity = dynamic_cast<UnityAdsController*>(w.ads->AdNetworks()[1].get());
@@ -194,6 +195,7 @@ TEST(AdsStartUp, StoppedOrOfflineStartsNothing) {
         if (c.offline)
             w.engine.app.reachability = engine::NetworkReachability::NotReachable;
         engine::LogCapture log;
+        w.SettleStartUp();
         w.engine.RunFor(1.0);
         EXPECT_EQ(server.s.hits, 0) << c.what;
         EXPECT_TRUE(w.ads->stopShowingAds) << c.what;
@@ -206,7 +208,7 @@ TEST(AdsStartUp, StoppedOrOfflineStartsNothing) {
 TEST(AdsStartUp, ServerCanStopAdsAndStartUpGoesOn) {
     FetchServer server(R"({"hide_ads": 1, "serving_affected_version": 0})");
     AdsWorld w;
-    w.engine.RunFor(0.1);
+    w.SettleStartUp();
     EXPECT_EQ(server.s.hits, 1);
     EXPECT_TRUE(w.ads->stopShowingAds);
     EXPECT_EQ(w.ads->AdNetworks().size(), 2u); // rewarded videos stay available
@@ -216,6 +218,7 @@ TEST(AdsStartUp, SchemaFaultLeavesRegistryEmpty) {
     FetchServer server(R"({"app_open_ad": "None", "scenes": [{"banner_ad": "Admob"}, "oops"]})");
     AdsWorld w;
     engine::LogCapture log;
+    w.SettleStartUp();
     w.engine.RunFor(1.0);
     EXPECT_TRUE(w.ads->AdNetworks().empty());
     EXPECT_EQ(w.ads->appOpenAd, AppOpenAdNetwork::None); // applied before the fault
@@ -234,6 +237,8 @@ TEST(AdsStartUp, InitialisationErrorIsLoggedAndTheNextGoesOn) {
     w.engine.RunFor(0.1);
     OrvaneAdsTestPeer::Insert(*w.ads, std::make_unique<ThrowingAdapter>());
     OrvaneAdsTestPeer::Insert(*w.ads, std::make_unique<UnityAdsController>());
+    // the network's own start never answers: only the sequence's lines are written
+    w.engine.ads.ScriptInit(engine::AdSimulator::Network::Video, {engine::AdSimulator::InitAnswer::Kind::Hang, 0});
     engine::LogCapture log;
     w.ads->StartRoutine(OrvaneAdsTestPeer::InitializeAdNetworks(*w.ads));
     w.engine.RunFor(1.5);

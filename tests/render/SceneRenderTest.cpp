@@ -123,6 +123,24 @@ TEST_F(RenderScene, OverlayGrayscaleScratchAndParticlesDraw) {
     EXPECT_TRUE(m.Dirty().Empty()) << "the upload took the dirty rectangle";
 }
 
+TEST_F(RenderScene, RevealCardShowsThePictureOnlyWhereRubbed) {
+    auto* cardSprite = Sprite("Card", "white", {-0.5f, -0.5f}, {1, 1});
+    auto* card = cardSprite->gameObject().Add<ScratchCard>();
+    card->mode = ScratchMode::Reveal;
+    card->maskWidth = card->maskHeight = 16;
+    Draw();
+    EXPECT_TRUE(Near(Pixel(16, 48), {0, 0, 0, 255})) << "nothing rubbed yet: nothing shows";
+    ScratchMask& m = card->Mask();
+    for (int y = 0; y < 16; ++y)
+        m.Dab(3.5f, float(y) + 0.5f, 4, 0.5f, false);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(4, 48), {255, 255, 255, 255})) << "rubbed: the picture comes out";
+    EXPECT_TRUE(Near(Pixel(28, 48), {0, 0, 0, 255})) << "not rubbed yet";
+    card->Clear();
+    Draw();
+    EXPECT_TRUE(Near(Pixel(28, 48), {255, 255, 255, 255})) << "cleared: the whole picture shows";
+}
+
 TEST_F(RenderScene, FillAmountCutsHorizontallyAndRadially) {
     renderer.batch().Begin(ViewTransform{});
     FillSpec half{FillShape::Horizontal, 0.5f, 0, true};

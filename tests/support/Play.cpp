@@ -84,10 +84,16 @@ void Play::Load(const std::string& scene) {
 }
 
 void Play::Advance(double seconds) {
-    // counted in frames so a frozen time scale cannot stall the test
+    // counted in frames so a frozen time scale cannot stall the test; frames spent under a full-screen ad
+    // (the game suspended, closed by itself headless within seconds) do not count
     long frames = std::max(1L, std::lround(seconds / double(engine::kFixedStep)));
-    for (long i = 0; i < frames && !engine_.app.quitRequested; ++i)
+    long suspendedBudget = std::lround(60.0 / double(engine::kFixedStep));
+    for (long i = 0; i < frames && !engine_.app.quitRequested; ++i) {
+        bool suspended = engine_.Suspended();
         engine_.Frame(engine::kFixedStep);
+        if (suspended && suspendedBudget-- > 0)
+            --i;
+    }
 }
 
 void Play::Frames(int n) {

@@ -1,0 +1,73 @@
+// Our tweens side by side with the tweeny library on the same work, in the same run: 10,000 tweens of three
+// floats with back-out easing, each writing its target object's position, played forwards and back for ever.
+// The two are timed in alternating frames so the machine's noise falls on both alike.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include <tweeny/tweeny.h>
+
+#include "engine/Engine.h"
+#include "engine/tween/Tweens.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kTweens = 10000;
+constexpr int kDurationMs = 1000;
+constexpr int kStepMs = 16;
+
+using Clock = std::chrono::steady_clock;
+
+struct TweenyProp {
+    tweeny::tween<float, float, float> tween;
+    GameObject* target = nullptr;
+};
+
+void BM_TweensVsTweeny10k(benchmark::State& state) {
+    Engine e;
+    std::vector<TweenyProp> theirs;
+    theirs.reserve(kTweens);
+    for (int i = 0; i < kTweens; ++i) {
+        Vec3 to{float(i % 100), float(i / 100), 1};
+        GameObject* ours = e.world.Create("Ours");
+        Tweens::LocalMove(ours, to, kDurationMs / 1000.0f).Ease(Ease::OutBack).Loops(-1, LoopType::Yoyo);
+        GameObject* target = e.world.Create("Theirs");
+        auto t = tweeny::from(0.0f, 0.0f, 0.0f).to(to.x, to.y, to.z).during(kDurationMs).via(tweeny::easing::backOut);
+        theirs.push_back({std::move(t), target});
+    }
+    const float step = kStepMs / 1000.0f;
+    e.time.Advance(step);
+    e.tweens.Update(e.time); // our tweens start on the frame after the one they were made in
+
+    Clock::duration oursTime{}, theirsTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        e.time.Advance(step);
+        e.tweens.Update(e.time);
+        auto t1 = Clock::now();
+        for (auto& p : theirs) {
+            const auto& v = p.tween.step(kStepMs);
+            p.target->SetLocalPosition({v[0], v[1], v[2]});
+            // forwards and back, as our yoyo loops do
+            if (p.tween.direction() > 0 ? p.tween.progress() >= 1.0f : p.tween.progress() <= 0.0f)
+                p.tween.direction() > 0 ? p.tween.backward() : p.tween.forward();
+        }
+        auto t2 = Clock::now();
+        oursTime += t1 - t0;
+        theirsTime += t2 - t1;
+    }
+    benchmark::DoNotOptimize(theirs[1].target->LocalPosition());
+    double updates = double(state.iterations()) * kTweens;
+    double oursPerUs = updates / std::chrono::duration<double, std::micro>(oursTime).count();
+    double theirsPerUs = updates / std::chrono::duration<double, std::micro>(theirsTime).count();
+    state.counters["ours_per_us"] = oursPerUs;
+    state.counters["tweeny_per_us"] = theirsPerUs;
+    state.counters["ratio"] = oursPerUs / theirsPerUs;
+}
+BENCHMARK(BM_TweensVsTweeny10k)->Unit(benchmark::kMicrosecond);
+
+} // namespace

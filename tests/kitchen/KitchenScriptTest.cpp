@@ -1,0 +1,24 @@
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Paths.h"
+#include "engine/platform/InputScript.h"
+#include "tests/kitchen/KitchenFixture.h"
+
+// The shipped script, played from a fresh start the way `--script` plays it.
+TEST_F(KitchenFixture, TheShippedScriptPlaysFromTheMenuThroughTheGratingToTheBatter) {
+    Boot();
+    for (int i = 0; i < 2000 && !engine->analytics.CheckDone(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::string error;
+    ASSERT_TRUE(engine::StartInputScript(*engine, engine::ScenesDir() + "/CakeGamePlay.script", error)) << error;
+    engine->input.onScreenshot = nullptr; // no pictures headless in the test
+    play->Advance(18.5);
+    int kitchen = play->Log().IndexOf("Loaded scene CakeGamePlay");
+    ASSERT_GE(kitchen, 0);
+    EXPECT_EQ(Count("analytics making_0_start making_0_start=started"), 1);
+    EXPECT_EQ(Count("stage 2 requested"), 1);
+    EXPECT_EQ(Shreds(), 8 * 6);
+    for (const auto& line : play->Log().Lines())
+        EXPECT_EQ(line.find("scenes/"), std::string::npos) << "a scene problem: " << line;
+}
