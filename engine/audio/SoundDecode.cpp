@@ -1,13 +1,24 @@
 #include "engine/audio/SoundDecode.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <math.h> // before the pow cap below: stb_vorbis includes it again
 #include <vector>
 
+// stb_vorbis counts a codebook's lookup values with pow() and casts the result to int; a damaged header with a
+// great many dimensions makes it infinite and the cast undefined. Capped far above any codebook's entry count
+// (under 2^24) and below what an int holds, every comparison it makes comes out as before.
+static double CappedVorbisPow(double x, double y) {
+    constexpr double kCap = 1e9;
+    const double p = std::pow(x, y);
+    return p < kCap ? p : kCap;
+}
+#define pow CappedVorbisPow
 #pragma GCC diagnostic push
 #ifdef __clang__
 #pragma GCC diagnostic ignored "-Wunknown-warning-option"
@@ -20,6 +31,7 @@
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #include "stb_vorbis.h"
 #pragma GCC diagnostic pop
+#undef pow
 // stb_vorbis leaves single-letter macros behind
 #undef L
 #undef C
