@@ -1,6 +1,7 @@
 // The manager's placement operations: banners, medium rectangles, interstitials, rewarded videos, app-open ads.
 #include "ads/OrvaneAds.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
@@ -237,7 +238,11 @@ template <class Network, class Find, class Ready, class Load, class Show>
 void ShowFullScreen(const FullScreenTexts& texts, AdShowMechanism mechanism, const std::vector<Network>& sequence,
                     Network failOver, int32_t& roundRobinIndex, int sceneIndex, Find find, Ready ready, Load load,
                     Show show) {
+    std::vector<AdNetworkBase*> asked; // each network is asked once per show, also when it is listed twice
     auto askToLoad = [&](AdNetworkBase& adapter) {
+        if (std::find(asked.begin(), asked.end(), &adapter) != asked.end())
+            return;
+        asked.push_back(&adapter);
         try {
             load(adapter);
         } catch (...) {

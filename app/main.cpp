@@ -6,6 +6,7 @@
 
 #include "ads/ServerCommunicator.h"
 #include "engine/Engine.h"
+#include "engine/ads/AdSimScript.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/InputScript.h"
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     SetUpGame(*engine, *options);
+    if (!options->adSim.empty() && !engine::StartAdSimScript(*engine, options->adSim, error)) {
+        std::fprintf(stderr, "frosting: %s\n", error.c_str());
+        return 2;
+    }
     if (!options->script.empty() && !engine::StartInputScript(*engine, options->script, error)) {
         std::fprintf(stderr, "frosting: %s\n", error.c_str());
         return 2;

@@ -5,7 +5,9 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -83,10 +85,14 @@ void BM_Draw2000Sprites(benchmark::State& state) {
     r.DrawFrame(e, kWidth, kHeight); // warm: vectors reach their size
     glFinish();
     uint64_t allocs = 0;
+    double driver = 0, whole = 0;
     for (auto _ : state) {
         uint64_t before = bench::AllocationCount();
+        auto start = std::chrono::steady_clock::now();
         r.DrawFrame(e, kWidth, kHeight);
+        whole += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         allocs += bench::AllocationCount() - before;
+        driver += r.LastStats().driverSeconds;
         state.PauseTiming();
         glFinish(); // the GPU's own work is not submission
         state.ResumeTiming();
@@ -94,6 +100,9 @@ void BM_Draw2000Sprites(benchmark::State& state) {
     state.counters["drawCalls"] = r.LastStats().drawCalls;
     state.counters["quads"] = r.LastStats().quads;
     state.counters["allocsPerFrame"] = double(allocs) / double(state.iterations());
+    // the frame's time less the time inside the draw calls' GL calls: the scene walk, sort and vertices
+    state.counters["driver_ms"] = driver * 1e3 / double(state.iterations());
+    state.counters["own_ms"] = (whole - driver) * 1e3 / double(state.iterations());
 }
 BENCHMARK(BM_Draw2000Sprites)->Unit(benchmark::kMillisecond);
 
@@ -216,5 +225,66 @@ void BM_StartToFirstFrameOffscreen(benchmark::State& state) {
     std::remove(shot.c_str());
 }
 BENCHMARK(BM_StartToFirstFrameOffscreen)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// From starting the game's process to its window's first frame on the screen, under SDL's offscreen video
+// driver: the time until the game says "First frame drawn" (stderr, read through a pipe as it comes).
+void BM_StartToFirstFrameWindow(benchmark::State& state) {
+    std::string exe = std::string(FROSTING_DATA_DIR) + "/../frosting";
+    std::string prefs = "/tmp/frosting_bench_first_frame_prefs.json";
+    std::vector<std::string> args = {exe, "--seconds", "0", "--offline", "--prefs", prefs};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("SDL_VIDEODRIVER=", 0) != 0)
+            env.emplace_back(*e);
+    env.emplace_back("SDL_VIDEODRIVER=offscreen");
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<double> times;
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return state.SkipWithError("no pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        pid_t pid = 0;
+        auto start = std::chrono::steady_clock::now();
+        int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (spawned != 0) {
+            close(fds[0]);
+            return state.SkipWithError("cannot start the game binary");
+        }
+        std::string seen;
+        char buf[4096];
+        double at = -1;
+        for (ssize_t n; at < 0 && (n = read(fds[0], buf, sizeof buf)) > 0;) {
+            seen.append(buf, size_t(n));
+            if (seen.find("First frame drawn") != std::string::npos)
+                at = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (at < 0)
+            return state.SkipWithError("the game drew no frame");
+        times.push_back(at);
+        state.SetIterationTime(at / 1e3);
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["first_frame_ms_min"] = times.front();
+    state.counters["first_frame_ms_median"] = times[times.size() / 2];
+    state.counters["first_frame_ms_max"] = times.back();
+    std::remove(prefs.c_str());
+}
+BENCHMARK(BM_StartToFirstFrameWindow)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 } // namespace

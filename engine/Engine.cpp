@@ -53,6 +53,9 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Preferences> p)
     input.adRelease = [this](Vec2 p) { ads.ReleaseAt(p, ScreenWidth(), ScreenHeight()); };
     app.bundleId = FROSTING_BUNDLE_ID;
     app.version = FROSTING_APP_VERSION;
+    app.parentalGate = FROSTING_PARENTAL_GATE;
+    // as a phone game does: not a note while the app is out of sight (a hidden tab, a minimised window)
+    app.focusChanged.Add([this](bool focused) { audio.SuspendForLostFocus(!focused); });
 }
 
 Engine::~Engine() {
@@ -74,6 +77,9 @@ void Engine::Boot() {
         return;
     scenes.Load(0);
     scenes.ApplyPending(*this);
+    // the other scenes are parsed while the first one plays, so a switch only builds
+    sceneDocs.Preload(SceneDocs::AllFiles());
+    audio.DecodeAhead(); // and every sound decoded before a scene plays it
 }
 
 void Engine::Frame(float realDelta) {
@@ -98,6 +104,7 @@ void Engine::Frame(float realDelta) {
     world.FlushDestroyed();
     scenes.ApplyPending(*this);
     prefs->PersistIfDirty();
+    sceneDocs.Tick();
 }
 
 void Engine::RunFor(double seconds, float step) {

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/SpriteShapes.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/SceneDocs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/AppServices.h"
@@ -65,6 +66,8 @@ public:
     World world;
     RoutineScheduler routines;
     SceneManager scenes;
+    /// Scene and prefab files parsed once and kept (the rest are parsed ahead, after the first scene).
+    SceneDocs sceneDocs;
     TweenManager tweens;
     Random random;
     Input input;

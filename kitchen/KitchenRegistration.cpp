@@ -1,10 +1,13 @@
 // Scene-file names of the kitchen's components.
 #include "engine/scene/ComponentRegistry.h"
 #include "kitchen/CakeMakingScript.h"
+#include "kitchen/CakeScene2Drag.h"
+#include "kitchen/KitchenChecks.h"
 #include "kitchen/RandomObjectDropper.h"
 #include "kitchen/Scene2GameManager.h"
 #include "kitchen/Scene3GameManager.h"
 #include "kitchen/Scene6GameManager.h"
+#include "kitchen/ScenePress.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ engine::Registration<CakeMakingScript> controller([](auto& r) {
         .Op("MoveToScene6", &CakeMakingScript::MoveToScene6)
         .Op("Home", &CakeMakingScript::Home)
         .Op("OptionalSkipBtn", &CakeMakingScript::OptionalSkipBtn);
+    r.Check(KitchenChecks::Controller);
 });
 
 engine::Registration<RandomObjectDropper> dropper([](auto& r) {
@@ -48,6 +52,7 @@ engine::Registration<RandomObjectDropper> dropper([](auto& r) {
         .Field("hint", &R::hint)
         .Field("heapPictures", &R::heapPictures);
     r.Op("MoveToScene1", &R::MoveToScene1).Op("DropObjectsOnClick", &R::DropObjectsOnClick);
+    r.Check(KitchenChecks::Grating);
 });
 
 engine::Registration<CheeseDrag> cheeseDrag([](auto& r) {
@@ -57,6 +62,7 @@ engine::Registration<CheeseDrag> cheeseDrag([](auto& r) {
         .Field("target", &CheeseDrag::target)
         .Field("rubCheese", &CheeseDrag::rubCheese)
         .Field("pickup", &CheeseDrag::pickup);
+    r.Check(KitchenChecks::Cheese);
 });
 
 engine::Registration<Item> item([](auto& r) {
@@ -74,19 +80,91 @@ engine::Registration<Item> item([](auto& r) {
         .Field("DragObjectPosUp", &Item::DragObjectPosUp)
         .Field("DragObjectPosDown", &Item::DragObjectPosDown)
         .Field("DragObjectPosBreak", &Item::DragObjectPosBreak)
-        .Field("ind", &Item::ind);
+        .Field("ind", &Item::ind)
+        .Field("pour", &Item::pour);
 });
 
 engine::Registration<Scene2GameManager> scene2([](auto& r) {
-    r.Field("itemClass", &Scene2GameManager::itemClass)
-        .Field("cakeMakingScript", &Scene2GameManager::cakeMakingScript)
-        .Field("counter", &Scene2GameManager::counter);
+    using S = Scene2GameManager;
+    r.Field("itemClass", &S::itemClass)
+        .Field("cakeMakingScript", &S::cakeMakingScript)
+        .Field("counter", &S::counter)
+        .Field("itemEndParticle", &S::itemEndParticle)
+        .Field("eggSprite", &S::eggSprite)
+        .Field("boundToMove", &S::boundToMove)
+        .Field("colorPanel", &S::colorPanel)
+        .Field("colorPanelIn", &S::colorPanelIn)
+        .Field("colorPanelOut", &S::colorPanelOut)
+        .Field("blendModes", &S::blendModes)
+        .Field("rightAppear", &S::rightAppear)
+        .Field("rightDis", &S::rightDis)
+        .Field("colorBarAppear", &S::colorBarAppear)
+        .Field("particleSoundTask", &S::particleSoundTask)
+        .Field("eggHit", &S::eggHit)
+        .Field("eggBreak", &S::eggBreak)
+        .Field("unlock", &S::unlock);
+    r.Op("ColorCream", &S::ColorCream)
+        .Op("Pouring", &S::Pouring)
+        .Op("PlateDrag", &S::PlateDrag)
+        .Op("OnComplete", &S::OnComplete)
+        .Op("EggBreak", &S::EggBreak);
+    r.Check(KitchenChecks::Ingredients);
 });
 
 engine::Registration<Scene3GameManager> scene3([](auto& r) {
-    r.Field("mixer", &Scene3GameManager::mixer)
-        .Field("mixerInPos", &Scene3GameManager::mixerInPos)
-        .Field("cakeMakingScript", &Scene3GameManager::cakeMakingScript);
+    using S = Scene3GameManager;
+    r.Field("mixer", &S::mixer)
+        .Field("bowl", &S::bowl)
+        .Field("oven", &S::oven)
+        .Field("door", &S::door)
+        .Field("time", &S::time)
+        .Field("cakeBowl", &S::cakeBowl)
+        .Field("mixerInPos", &S::mixerInPos)
+        .Field("bowlPos", &S::bowlPos)
+        .Field("ovenPos", &S::ovenPos)
+        .Field("cakeBowlInPos", &S::cakeBowlInPos)
+        .Field("bowlPourPos", &S::bowlPourPos)
+        .Field("allLayers", &S::allLayers)
+        .Field("particle", &S::particle)
+        .Field("layer", &S::layer)
+        .Field("red", &S::red)
+        .Field("green", &S::green)
+        .Field("button", &S::button)
+        .Field("ind", &S::ind)
+        .Field("cakeLayer", &S::cakeLayer)
+        .Field("cakeMakingScript", &S::cakeMakingScript)
+        .Field("mixerIn", &S::mixerIn)
+        .Field("bowlPour", &S::bowlPour)
+        .Field("diyBowlIn", &S::diyBowlIn)
+        .Field("ovenBell", &S::ovenBell)
+        .Field("ovenButton", &S::ovenButton)
+        .Field("ovenDoorOpen", &S::ovenDoorOpen)
+        .Field("ovenTimerSound", &S::ovenTimerSound)
+        .Field("bowlOutPos", &S::bowlOutPos);
+    r.Op("OpenDoor", &S::OpenDoor)
+        .Op("ButtonFunc", &S::ButtonFunc)
+        .Op("BowlPour", &S::BowlPour)
+        .Op("MoveToOven", &S::MoveToOven);
+    r.Check(KitchenChecks::Mixer);
 });
+
+engine::Registration<CakeScene2Drag> drag([](auto& r) {
+    using D = CakeScene2Drag;
+    r.Field("scene2GameManager", &D::scene2GameManager)
+        .Field("scene3GameManager", &D::scene3GameManager)
+        .Field("target", &D::target)
+        .Field("EggOrNot", &D::EggOrNot)
+        .Field("MixerOrNot", &D::MixerOrNot)
+        .Field("thresholdY", &D::thresholdY)
+        .Field("thresholdX", &D::thresholdX)
+        .Field("ind", &D::ind)
+        .Field("pickup", &D::pickup)
+        .Field("mixerSound", &D::mixerSound)
+        .Field("mixerMin", &D::mixerMin)
+        .Field("mixerMax", &D::mixerMax);
+    r.Check(KitchenChecks::Draggable);
+});
+
+engine::Registration<ScenePress> press([](auto& r) { r.Field("onPress", &ScenePress::onPress); });
 
 } // namespace

@@ -1,14 +1,44 @@
 #include "kitchen/Scene2GameManager.h"
 
+#include "ads/OrvaneAds.h"
 #include "engine/Engine.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "kitchen/CakeMakingScript.h"
+#include "kitchen/CakeScene2Drag.h"
+#include "kitchen/KitchenHelpers.h"
+#include "shell/PrefKeys.h"
 
 using namespace engine;
+using namespace kitchen;
+
+namespace {
+constexpr int kRewardedPlacement = 1;
+constexpr int kKnocksPerEgg = 3;
+constexpr int kEggsCountTwo = 2; // each egg moves its item on by two
+constexpr int kEggItemDone = 3;
+constexpr int kLockChild = 2;
+constexpr float kPourBob = 0.3f;
+constexpr int kPourDrawingOrder = 5;
+constexpr int kTippedDrawingOrder = -4;
+constexpr const char* kBatterParent = "Scene2";
+constexpr const char* kCreamManager = "Scene4Manager";
+} // namespace
+
+// --- items -----------------------------------------------------------------------------------------------------
 
 GameObject* Item::Object() const {
     return item ? item.Get() : &gameObject();
 }
+GameObject* Item::Drag(int i) const {
+    return i >= 0 && i < int(DragObject.size()) ? DragObject[size_t(i)].Get() : nullptr;
+}
+GameObject* Item::Layer(int i) const {
+    return i >= 0 && i < int(LayerToShow.size()) ? LayerToShow[size_t(i)].Get() : nullptr;
+}
+
+// --- the stage -------------------------------------------------------------------------------------------------
 
 Item* Scene2GameManager::ItemAt(int i) const {
     if (i < 0 || i >= int(itemClass.size()))
@@ -22,6 +52,64 @@ Vec3 Scene2GameManager::BringInPosition(int i) const {
     return gameObject().Position();
 }
 
+std::string Scene2GameManager::UnlockKey(const std::string& swatchName) {
+    // a fixed prefix: no swatch name can ever land on another saved key
+    return "CreamSwatch-" + swatchName;
+}
+
+std::vector<GameObject*> Scene2GameManager::ColorButtons() const {
+    std::vector<GameObject*> out;
+    GameObject* holder = colorPanel ? colorPanel->Child(0) : nullptr;
+    for (int i = 0; holder && i < holder->ChildCount(); ++i)
+        out.push_back(holder->Child(i));
+    return out;
+}
+
+bool Scene2GameManager::Locked(const GameObject& button) {
+    GameObject* lock = button.ChildCount() > kLockChild ? button.Child(kLockChild) : nullptr;
+    return lock && lock->ActiveSelf();
+}
+
+bool Scene2GameManager::IsCreamStage() const {
+    return gameObject().Name() == kCreamManager;
+}
+
+void Scene2GameManager::Awake() {
+    for (auto& h : itemClass)
+        if (Item* it = h.Get())
+            it->initPos = it->Object()->Position();
+    if (!IsCreamStage())
+        return;
+    Preferences& prefs = *Engine::Get().prefs;
+    std::vector<GameObject*> buttons = ColorButtons();
+    bool anyFree = false;
+    for (GameObject* b : buttons) {
+        if (prefs.GetInt(UnlockKey(b->Name())) == 1)
+            Unlock(*b);
+        anyFree = anyFree || !Locked(*b);
+    }
+    // a child with no videos to watch is never stuck: the first colour is always free
+    if (!anyFree && !buttons.empty())
+        Unlock(*buttons.front());
+}
+
+void Scene2GameManager::Unlock(GameObject& button) {
+    if (GameObject* lock = button.ChildCount() > kLockChild ? button.Child(kLockChild) : nullptr)
+        lock->SetActive(false);
+}
+
+void Scene2GameManager::HintLoop(Item& it) {
+    mySequence.Kill();
+    GameObject* ind = it.ind.Get();
+    if (!ind)
+        return;
+    ind->SetActive(true);
+    if (GameObject* from = it.Drag(it.count))
+        ind->SetPosition(from->Position());
+    mySequence = Tweens::Sequence();
+    mySequence.Append(Tweens::Move(ind, it.ItemToPour, 0.5f).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo));
+}
+
 void Scene2GameManager::Starting(Vec3 pos, Vec3 pos2) {
     StartRoutine(StartingWait(pos, pos2));
 }
@@ -29,11 +117,314 @@ void Scene2GameManager::Starting(Vec3 pos, Vec3 pos2) {
 Routine Scene2GameManager::StartingWait(Vec3 pos, Vec3 pos2) {
     Log::Info(std::to_string(counter));
     co_await Wait(0.3);
-    if (Item* it = ItemAt(counter))
+    if (Item* it = Current())
         Tweens::Move(it->Object(), pos, 0.3f);
+    PlaySound(rightAppear);
     co_await Wait(0.3);
+
     ++counter;
-    if (Item* it = ItemAt(counter))
+    if (Item* it = Current())
         Tweens::Move(it->Object(), pos2, 0.3f);
+    PlaySound(rightDis);
     co_await Wait(0.3);
+
+    Item* it = Current();
+    if (!it)
+        co_return;
+    SetTouch(it->Object(), true);
+    // eggs come in on their tray and can be taken as soon as it is here
+    for (auto& d : it->DragObject)
+        if (d && d->Get<CakeScene2Drag>())
+            SetTouch(d.Get(), true);
+    HintLoop(*it);
+}
+
+void Scene2GameManager::PlateDrag() {
+    StartRoutine(PlateDragWait());
+}
+
+Routine Scene2GameManager::PlateDragWait() {
+    Handle<Item> itemHandle(Current());
+    co_await Wait(0.3);
+    Item* it = itemHandle.Get();
+    if (!it)
+        co_return;
+    GameObject* obj = it->Object();
+    Tweens::Move(obj, it->ItemToPour, 0.3f);
+    co_await Wait(0.3);
+
+    Tweens::Rotate(obj, it->rotateItem, 0.3f);
+    co_await Wait(0.3);
+
+    GameObject* contents = obj->Child(0);
+    if (contents && boundToMove) {
+        contents->SetParent(boundToMove.Get(), true);
+        Tweens::LocalMove(contents, {0, 0.23f, 0}, 0.5f);
+        Tweens::LocalRotate(contents, {0, 0, 0}, 0.5f);
+    }
+    if (it->pour)
+        it->pour->Play();
+    co_await Wait(0.3);
+
+    if (contents) {
+        if (auto* own = contents->Get<SpriteRenderer>())
+            own->sortingOrder = kTippedDrawingOrder;
+        for (int i = 0; i < contents->ChildCount(); ++i)
+            if (auto* s = contents->Child(i)->Get<SpriteRenderer>())
+                s->sortingOrder = kTippedDrawingOrder;
+    }
+    co_await Wait(1.0);
+
+    Tweens::Rotate(obj, {0, 0, 0}, 0.3f);
+    co_await Wait(0.3);
+
+    counter = 1; // the plate is item 1
+    if (itemEndParticle)
+        itemEndParticle->Play();
+    PlaySound(particleSoundTask);
+    // the next item comes to its own ready place (where it also glides back to when let go)
+    if (Item* plate = ItemAt(1))
+        StartRoutine(StartingWait(plate->initPos, BringInPosition(2)));
+}
+
+void Scene2GameManager::Pouring() {
+    StartRoutine(PouringWait());
+}
+
+Routine Scene2GameManager::PouringWait() {
+    Handle<Item> itemHandle(Current());
+    co_await Wait(0.3);
+    Item* it = itemHandle.Get();
+    if (!it)
+        co_return;
+    GameObject* obj = it->Object();
+    Tweens::Move(obj, it->ItemToPour, 0.5f).Ease(Ease::OutBack);
+    co_await Wait(0.3);
+
+    Tweens::Rotate(obj, it->rotateItem, 0.3f);
+    co_await Wait(0.3);
+
+    if (it->pour)
+        it->pour->Play();
+    pourBob_.Kill();
+    pourBob_ =
+        Tweens::MoveY(obj, it->ItemToPour.y - kPourBob, 0.3f).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo).Id("LoopIt");
+    if (auto* s = obj->Get<SpriteRenderer>())
+        s->sortingOrder = kPourDrawingOrder;
+    GameObject* streamHolder = obj->Child(0);
+    stream_ = streamHolder ? streamHolder->Get<ParticleEffect>() : nullptr;
+    if (stream_)
+        stream_->Play();
+    co_await Wait(0.7);
+
+    if (GameObject* layer = it->Layer(it->count))
+        Tweens::ScaleXYZ(layer, it->scale, 1.5f);
+    co_await Wait(1.3);
+
+    // the stream that was started is the one that stops
+    if (stream_)
+        stream_->Stop();
+    co_await Wait(0.8);
+
+    pourBob_.Kill();
+    Tweens::Rotate(obj, {0, 0, 0}, 0.3f);
+    co_await Wait(0.3);
+
+    if (itemEndParticle)
+        itemEndParticle->Play();
+    PlaySound(particleSoundTask);
+    Item* next = ItemAt(counter + 1);
+    if (!next || !next->colorCheck) {
+        StartRoutine(StartingWait(it->initPos, next ? next->itemToBringIn : it->itemToBringIn));
+        co_return;
+    }
+    co_await Wait(0.3);
+
+    PlaySound(rightDis);
+    Tweens::Move(obj, it->initPos, 0.3f);
+    co_await Wait(0.3);
+
+    PlaySound(colorBarAppear);
+    Tweens::Move(colorPanel.Get(), PositionOf(colorPanelIn), 0.3f);
+    panelOut_ = false;
+}
+
+void Scene2GameManager::ColorCream() {
+    EventSystem* es = EventSystem::Current();
+    ChooseColor(es ? es->currentSelectedGameObject() : nullptr);
+}
+
+void Scene2GameManager::ChooseColor(GameObject* button) {
+    // while one colour is being taken, or after it, a further press changes nothing
+    if (!button || choosing_ || colorChosen_ || panelOut_)
+        return;
+    goAd = button;
+    if (button->ChildCount() > kLockChild && Locked(*button)) {
+        // the reward may come after the kitchen was left: it only acts on what still exists
+        Handle<Scene2GameManager> self(this);
+        Handle<GameObject> which(button);
+        OrvaneStudio::OrvaneAds::Instance().ShowRewardedVideo(kRewardedPlacement, [self, which] {
+            Scene2GameManager* m = self.Get();
+            if (!m || !which)
+                return;
+            m->goAd = which;
+            m->OnComplete();
+        });
+        return;
+    }
+    choosing_ = true;
+    StartRoutine(ColorAccepted(Handle<GameObject>(button)));
+}
+
+void Scene2GameManager::OnComplete() {
+    GameObject* button = goAd.Get();
+    if (!button)
+        return;
+    Unlock(*button);
+    Engine::Get().prefs->SetInt(UnlockKey(button->Name()), 1);
+    PlaySound(unlock);
+    Log::Info("colour unlocked: " + button->Name());
+}
+
+Routine Scene2GameManager::ColorAccepted(Handle<GameObject> button) {
+    Tweens::Move(colorPanel.Get(), PositionOf(colorPanelOut), 0.3f);
+    co_await Wait(0.3);
+    panelOut_ = true;
+    colorChosen_ = true;
+    choosing_ = false;
+    GameObject* b = button.Get();
+    if (!b)
+        co_return;
+    Color c{1, 1, 1, 1};
+    if (auto* img = b->Get<Image>())
+        c = img->color;
+    ++counter;
+    Item* it = Current();
+    if (!it)
+        co_return;
+    if (GameObject* layer = it->Layer(0)) {
+        if (auto* s = layer->Get<SpriteRenderer>())
+            s->color = c;
+        if (auto* o = layer->Get<OverlayColor>())
+            o->SetOverlayColor(c);
+    }
+    Preferences& prefs = *Engine::Get().prefs;
+    prefs.SetInt(PrefKeys::CreamColor(prefs.GetInt(PrefKeys::CreamCount)), b->SiblingIndex());
+    if (GameObject* d = it->Drag(it->count))
+        if (GameObject* streamHolder = d->Child(0))
+            if (auto* fx = streamHolder->Get<ParticleEffect>())
+                fx->startColor = c;
+    // the mixed cream takes the colour too (its pictures are drawn white, so their tint carries it)
+    for (auto& h : blendModes)
+        if (OverlayColor* o = h.Get()) {
+            o->SetOverlayColor(c);
+            if (auto* s = o->gameObject().Get<SpriteRenderer>())
+                s->color = Color{c.r, c.g, c.b, s->color.a};
+        }
+    PlaySound(rightAppear);
+    Tweens::Move(it->Object(), it->itemToBringIn, 0.3f).Delay(0.3f);
+    SetTouch(it->Object(), true);
+}
+
+void Scene2GameManager::EggBreak(GameObject* egg) {
+    if (!egg)
+        return;
+    SetTouchBelow(egg->Parent(), false);
+    StartRoutine(EggBreakWait(Handle<GameObject>(egg)));
+}
+
+Routine Scene2GameManager::EggBreakWait(Handle<GameObject> egg) {
+    Handle<Item> itemHandle(Current());
+    int i = -1;
+    if (Item* it = itemHandle.Get())
+        for (int k = 0; k < int(it->DragObject.size()); ++k)
+            if (it->DragObject[size_t(k)].Get() == egg.Get())
+                i = k;
+    auto at = [](const std::vector<Vec3>& v, int k) { return k >= 0 && k < int(v.size()) ? v[size_t(k)] : Vec3{}; };
+    if (i < 0 || !egg) {
+        Log::Warning("an egg the current item does not list was dropped");
+        co_return;
+    }
+    for (;;) {
+        co_await Wait(0.2);
+        Item* it = itemHandle.Get();
+        if (!it || !egg)
+            co_return;
+        Tweens::LocalMove(egg.Get(), at(it->DragObjectPosUp, i), 0.2f);
+        co_await Wait(0.3);
+
+        Tweens::LocalMove(egg.Get(), at(it->DragObjectPosDown, i), 0.2f).Ease(Ease::OutBounce);
+        if (eggHit)
+            Tweens::Sequence().AppendInterval(0.2f).AppendCallback([h = eggHit] {
+                if (h)
+                    h->Play();
+            });
+        co_await Wait(0.3);
+
+        Log::Info(std::to_string(eggCounter));
+        if (GameObject* crack = egg->Child(eggCounter))
+            ShowPicture(crack, true);
+        PlaySound(eggBreak);
+        ++eggCounter;
+        if (eggCounter >= kKnocksPerEgg)
+            break;
+    }
+    Item* it = itemHandle.Get();
+    if (!it || !egg)
+        co_return;
+    Log::Info(std::to_string(it->count + 1));
+    it->count += kEggsCountTwo;
+    eggCounter = 0;
+    co_await Wait(0.3);
+
+    Tweens::LocalMove(egg.Get(), at(it->DragObjectPosBreak, i), 0.3f);
+    co_await Wait(0.5);
+
+    for (int k = 0; k < egg->ChildCount(); ++k)
+        ShowPicture(egg->Child(k), false);
+    if (auto* s = egg->Get<SpriteRenderer>()) {
+        s->sprite = eggSprite;
+        s->SetEnabled(true);
+    }
+    co_await Wait(0.2);
+
+    if (!itemHandle || !egg)
+        co_return;
+    it = itemHandle.Get();
+    if (it->pour)
+        it->pour->Play();
+    if (GameObject* layer = it->Layer(i)) {
+        layer->SetActive(true);
+        ShowPicture(layer, true);
+        Tweens::Scale(layer, 1.0f, 0.2f).Ease(Ease::OutBack);
+    }
+    ShowPicture(egg.Get(), false);
+    if (it->count < kEggItemDone) {
+        SetTouchBelow(egg->Parent(), true);
+        co_return;
+    }
+    PlaySound(particleSoundTask);
+    if (itemEndParticle)
+        itemEndParticle->Play();
+    Tweens::Move(it->Object(), it->initPos, 0.3f);
+    PlaySound(rightDis);
+    co_await Wait(0.5);
+
+    ++counter;
+    if (Item* next = Current())
+        Tweens::Move(next->Object(), next->itemToBringIn, 0.3f);
+    PlaySound(rightAppear);
+    co_await Wait(0.3);
+
+    CakeMakingScript* controller = cakeMakingScript.Get();
+    GameObject* parent = gameObject().Parent();
+    if (parent && parent->Name() == kBatterParent) {
+        if (controller)
+            controller->MoveToScene3();
+        Log::Info("scene 3 loaded");
+    } else {
+        if (controller)
+            controller->MoveToScene5();
+        Log::Info("scENE 5 loaded");
+    }
 }

@@ -2,15 +2,278 @@
 
 #include "engine/Engine.h"
 #include "engine/tween/Tweens.h"
+#include "kitchen/CakeMakingScript.h"
+#include "kitchen/KitchenHelpers.h"
 
 using namespace engine;
+using namespace kitchen;
+
+namespace {
+constexpr const char* kBatterParent = "Scene3";
+constexpr const char* kShakeBowl = "ShakeBowl";
+constexpr float kDoorSlide = 6.4f;
+constexpr float kPourTilt = -25.0f;
+constexpr float kBowlLeavesX = -12.75f;
+constexpr float kTimerStep = -30.0f;
+constexpr int kTimerSteps = 12;
+constexpr float kPulse = 0.97f;
+constexpr int kDoorOverTin = 2;
+constexpr double kSkipButtonDelay = 5.0;
+constexpr float kMixerHintSwing = 1.0f;
+} // namespace
+
+bool Scene3GameManager::IsBatter() const {
+    GameObject* parent = gameObject().Parent();
+    return parent && parent->Name() == kBatterParent;
+}
+
+void Scene3GameManager::Awake() {
+    if (oven)
+        ovenInitPos = oven->Position();
+    if (cakeBowl)
+        cakeBowlInitPos = cakeBowl->Position();
+    if (mixer)
+        mixerOutPos = mixer->Position();
+    if (door)
+        doorShutX_ = door->LocalPosition().x;
+}
+
+void Scene3GameManager::PointFromTo(GameObject* a, GameObject* b) {
+    indSequence.Kill();
+    if (!ind || !a || !b)
+        return;
+    ind->SetActive(true);
+    ind->SetPosition(a->Position());
+    indSequence = Tweens::Move(ind.Get(), b->Position(), 0.5f).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);
+}
+
+void Scene3GameManager::PulseOn(GameObject* a, float seconds) {
+    indSequence.Kill();
+    if (!ind || !a)
+        return;
+    ind->SetActive(true);
+    ind->SetPosition(a->Position());
+    ind->SetLocalScale({1, 1, 1});
+    indSequence = Tweens::Scale(ind.Get(), kPulse, seconds).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);
+}
 
 void Scene3GameManager::MixerBringIn(Vec3 pos) {
+    StartMixerBringInWait(pos);
+}
+
+void Scene3GameManager::StartMixerBringInWait(Vec3 pos) {
     StartRoutine(MixerBringInWait(pos));
 }
 
 Routine Scene3GameManager::MixerBringInWait(Vec3 pos) {
     co_await Wait(0.3);
     Tweens::Move(mixer.Get(), pos, 0.3f);
-    Log::Info("mixer in");
+    PlaySound(mixerIn);
+    co_await Wait(0.5);
+
+    if (HasTouch(mixer.Get())) {
+        // it has just come in: the child mixes
+        SetTouch(mixer.Get(), true);
+        Log::Info("mixer in");
+        // show the child to rub it from side to side
+        indSequence.Kill();
+        if (ind && mixer) {
+            ind->SetActive(true);
+            ind->SetPosition(mixer->Position());
+            indSequence = Tweens::MoveX(ind.Get(), mixer->Position().x + kMixerHintSwing, 0.5f)
+                              .Ease(Ease::Linear)
+                              .Loops(-1, LoopType::Yoyo);
+        }
+        // the bowl gives a little shake at each stroke
+        if (bowl)
+            Tweens::Rotate(bowl.Get(), {0, 0, 4}, 0.08f)
+                .Loops(2, LoopType::Yoyo)
+                .Id(kShakeBowl)
+                .KeepAfterComplete()
+                .Pause();
+        co_return;
+    }
+    Tweens::Kill(kShakeBowl);
+    indSequence.Kill();
+    SetActive(ind, false);
+    Tweens::Move(bowl.Get(), bowlPos, 0.3f);
+    PlaySound(diyBowlIn);
+    co_await Wait(0.3);
+
+    for (auto& l : allLayers)
+        if (l)
+            Engine::Get().world.Destroy(l.Get());
+    if (cakeBowl) {
+        Tweens::Move(cakeBowl.Get(), cakeBowlInPos, 0.3f);
+        PlaySound(diyBowlIn);
+    }
+    co_await Wait(0.3);
+
+    if (IsBatter()) {
+        SetTouch(bowl.Get(), true);
+        PointFromTo(bowl.Get(), cakeBowl.Get());
+        co_return;
+    }
+    // the cream is mixed: the bowl slides away and the layer cake takes over
+    Tweens::Move(bowl.Get(), bowlOutPos, 0.4f);
+    PlaySound(mixerIn);
+    co_await Wait(0.4);
+    if (CakeMakingScript* c = cakeMakingScript.Get())
+        c->MoveToScene6();
+}
+
+void Scene3GameManager::BowlPour() {
+    if (pouring_)
+        return;
+    pouring_ = true;
+    StartRoutine(BowlPourWait());
+}
+
+Routine Scene3GameManager::BowlPourWait() {
+    indSequence.Kill();
+    SetActive(ind, false);
+    co_await Wait(0.3);
+    Tweens::Move(bowl.Get(), bowlPourPos, 0.3f);
+    co_await Wait(0.3);
+
+    Tweens::Rotate(bowl.Get(), {0, 0, kPourTilt}, 0.3f);
+    co_await Wait(0.3);
+
+    PlaySound(bowlPour);
+    if (particle)
+        particle->Play();
+    co_await Wait(0.2);
+
+    Tweens::Scale(layer.Get(), 0.0f, 3.0f);
+    if (GameObject* batter = cakeBowl ? cakeBowl->Child(0) : nullptr)
+        Tweens::Scale(batter, 1.0f, 3.0f);
+    co_await Wait(3.0);
+
+    if (particle)
+        particle->Stop();
+    co_await Wait(1.0);
+
+    Tweens::Rotate(bowl.Get(), {0, 0, 0}, 0.3f);
+    co_await Wait(0.3);
+
+    Tweens::MoveX(bowl.Get(), kBowlLeavesX, 0.3f);
+    PlaySound(mixerIn);
+    co_await Wait(0.3);
+
+    Tweens::Move(oven.Get(), ovenPos, 0.3f);
+    co_await Wait(0.3);
+
+    PlaySound(diyBowlIn);
+    SetTouch(door.Get(), true);
+    Log::Info("Before New Sequence");
+    PulseOn(door.Get(), 0.3f);
+    Log::Info("After New Sequence");
+    Log::Info("After New Sequence");
+}
+
+void Scene3GameManager::OpenDoor() {
+    GameObject* d = door.Get();
+    // the door is off from the press, so a second press cannot start a second slide
+    if (!d || doorMoving_)
+        return;
+    doorMoving_ = true;
+    SetTouch(d, false);
+    Handle<Scene3GameManager> self(this);
+    PlaySound(ovenDoorOpen);
+    if (count == 0) {
+        Tweens::MoveX(d, d->Position().x - kDoorSlide, 0.3f).OnComplete([self] {
+            Scene3GameManager* m = self.Get();
+            if (!m)
+                return;
+            m->doorMoving_ = false;
+            m->count = 1;
+            SetTouch(m->cakeBowl.Get(), true);
+            m->PointFromTo(m->cakeBowl.Get(), m->oven.Get());
+        });
+        return;
+    }
+    auto* doorPicture = d->Get<SpriteRenderer>();
+    auto* tinPicture = cakeBowl ? cakeBowl->Get<SpriteRenderer>() : nullptr;
+    if (doorPicture && tinPicture)
+        doorPicture->sortingOrder = tinPicture->sortingOrder + kDoorOverTin;
+    Tweens::MoveX(d, d->Position().x + kDoorSlide, 0.3f).OnComplete([self] {
+        Scene3GameManager* m = self.Get();
+        if (!m)
+            return;
+        m->doorMoving_ = false;
+        SetTouch(m->button.Get(), true);
+        m->PulseOn(m->button.Get(), 0.5f);
+    });
+}
+
+void Scene3GameManager::MoveToOven() {
+    StartRoutine(MoveToOvenWait());
+}
+
+Routine Scene3GameManager::MoveToOvenWait() {
+    indSequence.Kill();
+    SetActive(ind, false);
+    co_await Wait(0.3);
+    SetTouch(door.Get(), true);
+    PulseOn(door.Get(), 0.3f);
+}
+
+void Scene3GameManager::ButtonFunc() {
+    // off at the press: a second press never bakes twice
+    if (baking_)
+        return;
+    baking_ = true;
+    SetTouch(button.Get(), false);
+    StartRoutine(ButtonFuncWait());
+}
+
+Routine Scene3GameManager::ButtonFuncWait() {
+    indSequence.Kill();
+    SetActive(ind, false);
+    PlaySound(ovenButton);
+    ShowPicture(red.Get(), true);
+    ShowPicture(green.Get(), true);
+    SetActive(time, true);
+    co_await Wait(0.3);
+
+    PlaySound(ovenTimerSound);
+    if (GameObject* hand = time ? time->Child(0) : nullptr)
+        Tweens::Rotate(hand, {0, 0, kTimerStep}, 0.3f).Loops(kTimerSteps, LoopType::Incremental);
+    co_await Wait(3.7);
+
+    ShowPicture(red.Get(), false);
+    ShowPicture(green.Get(), false);
+    if (GameObject* batter = cakeBowl ? cakeBowl->Child(0) : nullptr)
+        if (auto* s = batter->Get<SpriteRenderer>())
+            s->sprite = cakeLayer;
+    co_await Wait(0.3);
+
+    SetActive(time, false);
+    PlaySound(ovenBell);
+    if (door)
+        Tweens::MoveX(door.Get(), door->Position().x - kDoorSlide, 0.3f);
+    if (GameObject* holder = cakeBowl ? cakeBowl->Child(2) : nullptr)
+        if (auto* fx = holder->Get<ParticleEffect>())
+            fx->Play();
+    co_await Wait(0.3);
+
+    Tweens::Move(cakeBowl.Get(), cakeBowlInPos, 0.3f);
+    PlaySound(diyBowlIn);
+    co_await Wait(0.3);
+
+    Tweens::Move(oven.Get(), ovenInitPos, 0.3f);
+    // the door shuts as the oven goes, so none of it is left on screen
+    if (door)
+        Tweens::LocalMoveX(door.Get(), doorShutX_, 0.3f);
+    co_await Wait(0.5);
+
+    Tweens::Move(cakeBowl.Get(), cakeBowlInitPos, 0.3f);
+    PlaySound(diyBowlIn);
+    co_await Wait(1.0);
+
+    if (CakeMakingScript* c = cakeMakingScript.Get())
+        c->MoveToScene4();
+    Log::Info("SCENE 4 loaded");
+    if (GameObject* skip = Engine::Get().world.FindActive("OptionalSkipBtn"))
+        Tweens::ScaleXYZ(skip, {1, 1, 1}, 0).Delay(float(kSkipButtonDelay));
 }

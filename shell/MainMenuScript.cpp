@@ -1,15 +1,22 @@
 #include "shell/MainMenuScript.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/services/HttpClient.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "shell/GameManager1.h"
+#include "shell/ParentalGate.h"
 #include "shell/PrefKeys.h"
 
 using namespace engine;
 
 namespace {
+
+// the popup's picture of the cake to bake first
+constexpr const char* kPopupPicture = "Row/Cake";
 
 Vec3 PositionOf(const Handle<GameObject>& h) {
     return h ? h->Position() : Vec3{};
@@ -68,7 +75,39 @@ void MainMenuScript::MoveToLoading(int32_t levelNo) {
 
 void MainMenuScript::popupWarning() {
     Log::Info("popup up warning ");
+    ShowCakeToBakeFirst();
     StartRoutine(PopupSequence());
+}
+
+void MainMenuScript::ShowCakeToBakeFirst() {
+    // a pre-reader reads the picture: this cake (the last one unlocked) comes first, then the lock opens
+    GameObject* picture = popup ? popup->Find(kPopupPicture) : nullptr;
+    if (!picture || !content)
+        return;
+    int first = std::clamp(Engine::Get().prefs->GetInt(PrefKeys::CurrentCake), 0, content->ChildCount() - 1);
+    GameObject* entryPicture = content->Child(first) ? content->Child(first)->Child(0) : nullptr;
+    auto* from = entryPicture ? entryPicture->Get<Image>() : nullptr;
+    if (auto* to = picture->Get<Image>(); to && from)
+        to->sprite = from->sprite;
+}
+
+void MainMenuScript::HidePopup() {
+    if (popup)
+        popup->SetActive(false);
+}
+
+void MainMenuScript::ClosePanel() {
+    if (SelectionPanel)
+        SelectionPanel->SetActive(false);
+}
+
+void MainMenuScript::Update() {
+    if (!Engine::Get().input.KeyPressed("escape") || ParentalGate::Showing())
+        return; // an open gate takes the key itself
+    if (popup && popup->ActiveSelf())
+        HidePopup();
+    else if (SelectionPanel && SelectionPanel->ActiveSelf())
+        ClosePanel();
 }
 
 Routine MainMenuScript::PopupSequence() {
@@ -95,11 +134,11 @@ std::string MainMenuScript::RateUsAddress() {
 }
 
 void MainMenuScript::PrivacyPolicy() {
-    Engine::Get().app.OpenURL(PrivacyPolicyAddress());
+    ParentalGate::OpenAddress(PrivacyPolicyAddress());
 }
 void MainMenuScript::MoreGames() {
-    Engine::Get().app.OpenURL(MoreGamesAddress());
+    ParentalGate::OpenAddress(MoreGamesAddress());
 }
 void MainMenuScript::RateUS() {
-    Engine::Get().app.OpenURL(RateUsAddress());
+    ParentalGate::OpenAddress(RateUsAddress());
 }

@@ -7,7 +7,7 @@
 #include "engine/routine/Routine.h"
 
 /// The main menu: title and link buttons slide in, the play button pops, the cake list unlocks entries 0 to
-/// "CurrentCake", and a chosen cake opens the kitchen.
+/// "CurrentCake", and a chosen cake opens the kitchen. The links leave the game only through a grown-up's gate.
 class MainMenuScript : public engine::ComponentT<MainMenuScript> {
 public:
     static constexpr const char* kTypeName = "MainMenuScript";
@@ -33,6 +33,10 @@ public:
     void MoreGames();
     /// Opens this app's store page.
     void RateUS();
+    /// Closes the cake list (its close button, Escape and the back key).
+    void ClosePanel();
+    /// Hides the warning popup before its 3 s are up (a tap on it).
+    void HidePopup();
 
     /// The addresses the three links open (build settings plus the bundle id read now).
     static std::string PrivacyPolicyAddress();
@@ -40,9 +44,11 @@ public:
     static std::string RateUsAddress();
 
     void OnEnable() override;
+    void Update() override;
 
 private:
     engine::Routine Intro();
     engine::Routine PopupSequence();
+    void ShowCakeToBakeFirst();
     bool started_ = false;
 };

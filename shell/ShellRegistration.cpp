@@ -30,6 +30,7 @@ engine::Registration<Loading> loading([](auto& r) {
 
 #include "shell/GameMusicPlayer.h"
 #include "shell/MainMenuScript.h"
+#include "shell/ParentalGate.h"
 
 namespace {
 
@@ -51,7 +52,14 @@ engine::Registration<MainMenuScript> mainMenu([](auto& r) {
         .Op("popupWarning", &MainMenuScript::popupWarning)
         .Op("PrivacyPolicy", &MainMenuScript::PrivacyPolicy)
         .Op("MoreGames", &MainMenuScript::MoreGames)
-        .Op("RateUS", &MainMenuScript::RateUS);
+        .Op("RateUS", &MainMenuScript::RateUS)
+        .Op("ClosePanel", &MainMenuScript::ClosePanel)
+        .Op("HidePopup", &MainMenuScript::HidePopup);
+});
+
+engine::Registration<ParentalGate> parentalGate([](auto& r) {
+    r.Field("question", &ParentalGate::question).Field("answers", &ParentalGate::answers);
+    r.Op("Answer", &ParentalGate::Answer).Op("Close", &ParentalGate::Close);
 });
 
 engine::Registration<GameMusicPlayer> music([](auto& r) { r.Field("audios", &GameMusicPlayer::audios); });

@@ -1,7 +1,9 @@
 // Packs the rasterised sprites into texture pages and writes the manifest the renderer loads.
 //
-//   atlas_pack --out DIR name=sprite.png[=source.svg] ...
+//   atlas_pack --out DIR [--first GROUP]... name=sprite.png[=source.svg] ...
 //
+// The sprites of a --first group (names "GROUP/...") go alone on page 0, packed as small as it goes: the game
+// draws its first screen from that page while the big pages are still being decoded.
 // Pages are at most 2048x2048; each sprite gets 2 px of padding filled by repeating its edge pixels, so
 // bilinear filtering at the border never picks up a neighbour. A source SVG may carry
 // data-pivot="x y" (0..1, from the bottom left) on its root element; the default pivot is the centre.
@@ -89,11 +91,16 @@ void Blit(std::vector<unsigned char>& page, const Sprite& s) {
 
 int main(int argc, char** argv) {
     std::string outDir;
+    std::vector<std::string> firstGroups;
     std::vector<Sprite> sprites;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             outDir = argv[++i];
+            continue;
+        }
+        if (arg == "--first" && i + 1 < argc) {
+            firstGroups.push_back(std::string(argv[++i]) + "/");
             continue;
         }
         Sprite s;
@@ -130,33 +137,59 @@ int main(int argc, char** argv) {
         ReadPivot(s);
     }
 
-    // Fill one page at a time with whatever still fits, tallest first for a tighter pack.
-    std::vector<size_t> left(sprites.size());
-    for (size_t i = 0; i < left.size(); ++i)
-        left[i] = i;
-    int pageCount = 0;
-    while (!left.empty()) {
-        std::vector<stbrp_node> nodes(kPageSize);
+    // Packs `which` into a page of w x h; returns the ones that did not fit.
+    auto packPage = [&](const std::vector<size_t>& which, int w, int h, int page, bool commit) {
+        std::vector<stbrp_node> nodes(static_cast<size_t>(w));
         stbrp_context ctx;
-        stbrp_init_target(&ctx, kPageSize, kPageSize, nodes.data(), static_cast<int>(nodes.size()));
-        std::vector<stbrp_rect> rects(left.size());
-        for (size_t i = 0; i < left.size(); ++i) {
-            rects[i].id = static_cast<int>(left[i]);
-            rects[i].w = sprites[left[i]].w + 2 * kPadding;
-            rects[i].h = sprites[left[i]].h + 2 * kPadding;
+        stbrp_init_target(&ctx, w, h, nodes.data(), static_cast<int>(nodes.size()));
+        std::vector<stbrp_rect> rects(which.size());
+        for (size_t i = 0; i < which.size(); ++i) {
+            rects[i].id = static_cast<int>(which[i]);
+            rects[i].w = sprites[which[i]].w + 2 * kPadding;
+            rects[i].h = sprites[which[i]].h + 2 * kPadding;
         }
         stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size()));
         std::vector<size_t> next;
         for (const auto& r : rects) {
             auto& s = sprites[static_cast<size_t>(r.id)];
-            if (r.was_packed) {
-                s.page = pageCount;
+            if (!r.was_packed)
+                next.push_back(static_cast<size_t>(r.id));
+            else if (commit) {
+                s.page = page;
                 s.x = r.x + kPadding;
                 s.y = r.y + kPadding;
-            } else {
-                next.push_back(static_cast<size_t>(r.id));
             }
         }
+        return next;
+    };
+
+    std::vector<size_t> first, left;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        bool isFirst = std::any_of(firstGroups.begin(), firstGroups.end(),
+                                   [&](const std::string& g) { return sprites[i].name.rfind(g, 0) == 0; });
+        (isFirst ? first : left).push_back(i);
+    }
+    int pageCount = 0;
+    if (!first.empty()) {
+        // the smallest power-of-two page that holds the whole first group; what does not fit on the largest
+        // goes with the rest
+        std::vector<std::pair<int, int>> sizes;
+        for (int w = 256; w <= kPageSize; w *= 2)
+            for (int h = 256; h <= kPageSize; h *= 2)
+                sizes.push_back({w, h});
+        std::stable_sort(sizes.begin(), sizes.end(),
+                         [](auto a, auto b) { return a.first * a.second < b.first * b.second; });
+        for (auto [w, h] : sizes)
+            if (packPage(first, w, h, 0, false).empty() || (w == kPageSize && h == kPageSize)) {
+                auto rest = packPage(first, w, h, 0, true);
+                left.insert(left.end(), rest.begin(), rest.end());
+                break;
+            }
+        pageCount = 1;
+    }
+    // Fill one page at a time with whatever still fits.
+    while (!left.empty()) {
+        std::vector<size_t> next = packPage(left, kPageSize, kPageSize, pageCount, true);
         if (next.size() == left.size()) {
             std::fprintf(stderr, "atlas_pack: nothing fits on a fresh page\n");
             return 1;
@@ -168,7 +201,7 @@ int main(int argc, char** argv) {
     stbi_write_png_compression_level = 9;
     std::vector<std::string> pageNames;
     for (int p = 0; p < pageCount; ++p) {
-        // A lone small page is cropped to what it holds, rounded up to a power of two.
+        // A page is cropped to what it holds, rounded up to a power of two.
         int usedW = 1, usedH = 1;
         for (const auto& s : sprites) {
             if (s.page != p)

@@ -92,6 +92,17 @@ AdSimulator::Format AdSimulator::VideoPlacementFormat(std::string_view id) {
 
 void AdSimulator::Frame(float realDelta) {
     clock_ += double(realDelta);
+    while (!timed_.empty()) {
+        // the earliest action that is due, ties in the order they were given
+        auto next = std::min_element(timed_.begin(), timed_.end(), [](const Pending& a, const Pending& b) {
+            return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+        });
+        if (next->due > clock_)
+            break;
+        auto fn = std::move(next->fn);
+        timed_.erase(next);
+        fn();
+    }
     if (screen_ && headless) {
         double age = clock_ - screen_->openedAt;
         double closeAt = screen_->format == Format::Rewarded ? videoLength + kHeadlessCloseAfterVideo
@@ -103,6 +114,10 @@ void AdSimulator::Frame(float realDelta) {
         clock_ - screen_->openedAt >= videoLength)
         GiveReward();
     DeliverEvents();
+}
+
+void AdSimulator::At(double at, std::function<void()> action) {
+    timed_.push_back({at, seq_++, std::move(action)});
 }
 
 void AdSimulator::AdvanceClock(double seconds) {

@@ -126,6 +126,8 @@ public:
     bool Release(Network network, Format format);
     /// Moves the ad clock forward (and delivers nothing: the next frame's fixed point does).
     void AdvanceClock(double seconds);
+    /// Runs `action` in the first frame whose ad clock is at or past `clock` (before that frame's events).
+    void At(double clock, std::function<void()> action);
     /// Seconds a full-screen ad's close button waits before it appears (at most 5).
     double closeDelay = 3.0;
     /// Length of a rewarded video; the reward comes at its end.
@@ -268,6 +270,7 @@ private:
     std::vector<Pending> pending_;
     std::vector<Pending> due_; ///< reused by DeliverEvents
     std::vector<Held> held_;
+    std::vector<Pending> timed_; ///< At() actions, by clock
     std::vector<Call> calls_;
     std::optional<ScreenState> screen_;
     Random random_;

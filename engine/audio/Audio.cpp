@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/Engine.h"
 #include "engine/audio/SoundDecode.h"
@@ -13,6 +14,9 @@ namespace engine {
 Audio::Audio() = default;
 
 Audio::~Audio() {
+    stopDecoding_ = true;
+    if (decoder_.joinable())
+        decoder_.join();
     StopAll();
     if (device_)
         for (auto& [name, clip] : clips_)
@@ -45,32 +49,96 @@ void Audio::EnsureOpen() {
     Open(!e || e->config.headless ? AudioOutput::Silent : AudioOutput::OpenAl);
 }
 
-Audio::Clip* Audio::FindClip(const std::string& name) {
-    if (auto it = clips_.find(name); it != clips_.end())
-        return it->second.get();
+std::unique_ptr<Audio::Clip> Audio::DecodeClip(const std::string& name, bool logMissing) {
     auto clip = std::make_unique<Clip>();
     const std::string dir = AssetsDir();
     const std::string candidates[] = {dir + "/sounds/" + name + ".wav", dir + "/sounds/" + name + ".ogg",
                                       dir + "/" + name + ".wav", dir + "/" + name + ".ogg"};
-    bool found = false;
     for (const auto& path : candidates) {
         std::string error;
         if (LoadSoundFile(path, clip->pcm, &error)) {
-            found = true;
-            break;
+            clip->length = clip->pcm.Duration();
+            return clip;
         }
-        if (error != "cannot open the file")
+        if (logMissing && error != "cannot open the file")
             Log::Warning("Sound " + path + ": " + error);
     }
-    if (!found) {
+    return nullptr;
+}
+
+Audio::Clip* Audio::FindClip(const std::string& name) {
+    if (auto it = clips_.find(name); it != clips_.end())
+        return it->second.get();
+    AdoptDecoded();
+    if (auto it = clips_.find(name); it != clips_.end())
+        return it->second.get();
+    auto clip = DecodeClip(name, true);
+    if (!clip) {
         Log::Warning("No sound named " + name);
         clips_[name] = nullptr;
         return nullptr;
     }
-    clip->length = clip->pcm.Duration();
     Clip* raw = clip.get();
     clips_[name] = std::move(clip);
     return raw;
+}
+
+void Audio::DecodeAhead() {
+    // sounds/<name>.wav is "<name>", music/<name>.wav is "music/<name>"
+    std::vector<std::string> names;
+    const std::filesystem::path dir = AssetsDir();
+    for (const char* folder : {"sounds", "music"}) {
+        std::error_code ec;
+        const std::filesystem::path root = dir / folder;
+        for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+            auto ext = it->path().extension();
+            if (!it->is_regular_file(ec) || (ext != ".wav" && ext != ".ogg"))
+                continue;
+            std::filesystem::path rel = it->path().lexically_relative(std::string(folder) == "sounds" ? root : dir);
+            rel.replace_extension();
+            names.push_back(rel.generic_string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::erase_if(names, [this](const std::string& n) { return clips_.count(n) > 0; });
+#ifdef __EMSCRIPTEN__
+    std::reverse(names.begin(), names.end());
+    toDecode_ = std::move(names);
+#else
+    if (decoder_.joinable() || names.empty())
+        return;
+    decoder_ = std::thread([this, names = std::move(names)] {
+        for (const auto& name : names) {
+            if (stopDecoding_)
+                return;
+            auto clip = DecodeClip(name, false);
+            if (!clip)
+                continue;
+            std::lock_guard lock(decodedMutex_);
+            decoded_.emplace_back(name, std::move(clip));
+        }
+    });
+#endif
+}
+
+void Audio::AdoptDecoded() {
+#ifdef __EMSCRIPTEN__
+    if (!toDecode_.empty()) { // one clip a frame
+        std::string name = std::move(toDecode_.back());
+        toDecode_.pop_back();
+        if (!clips_.count(name))
+            if (auto clip = DecodeClip(name, false))
+                clips_[name] = std::move(clip);
+    }
+#else
+    std::unique_lock lock(decodedMutex_, std::try_to_lock);
+    if (!lock.owns_lock() || decoded_.empty())
+        return;
+    for (auto& [name, clip] : decoded_)
+        clips_.try_emplace(name, std::move(clip)); // one loaded meanwhile (or added by hand) stays
+    decoded_.clear();
+#endif
 }
 
 void Audio::AddClip(const std::string& name, PcmData pcm) {
@@ -111,6 +179,10 @@ uint32_t Audio::Play(const std::string& name, bool loop, float volume) {
         ++lastVoice_;
     const uint32_t dv = clip->buffer ? device_->StartVoice(clip->buffer, loop, std::max(0.0f, volume)) : 0;
     voices_.push_back({lastVoice_, clip, loop, false, 0.0, dv});
+    if (suspended_) { // started while the app is away: held from its first sample
+        SetPaused(lastVoice_, true);
+        voices_.back().heldBySuspend = true;
+    }
     return lastVoice_;
 }
 
@@ -189,6 +261,17 @@ void Audio::Advance(double seconds) {
 }
 
 void Audio::Suspend(bool suspend) {
+    suspendedByCaller_ = suspend;
+    ApplySuspension();
+}
+
+void Audio::SuspendForLostFocus(bool lost) {
+    suspendedByFocus_ = lost;
+    ApplySuspension();
+}
+
+void Audio::ApplySuspension() {
+    bool suspend = suspendedByCaller_ || suspendedByFocus_;
     if (suspended_ == suspend)
         return;
     suspended_ = suspend;
@@ -204,6 +287,7 @@ void Audio::Suspend(bool suspend) {
 }
 
 void Audio::Update() {
+    AdoptDecoded();
     const Engine* e = Engine::TryGet();
     if (e && &e->audio == this)
         Advance(double(e->time.unscaledDelta));

@@ -1,7 +1,10 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +53,9 @@ public:
     void AddClip(const std::string& name, PcmData pcm);
     /// Loads a clip now; false (logged once) when no file of that name decodes.
     bool Preload(const std::string& name);
+    /// Decodes every sound and music file of the data folder ahead of need, on a worker thread (in the browser,
+    /// one clip a frame), so no scene waits for a decode when it opens or first plays a sound.
+    void DecodeAhead();
     /// Length of a clip in seconds (0 when it cannot be loaded).
     double ClipLength(const std::string& name);
 
@@ -59,6 +65,10 @@ public:
     void StopAll();
     /// Holds every voice where it is (true) and lets the held ones go on again (false): the app is suspended.
     void Suspend(bool suspend);
+    /// Holds every voice, the music too, while the app is out of focus (a hidden tab, a minimised window); the
+    /// sound goes on where it was when the focus returns and nothing else holds it.
+    void SuspendForLostFocus(bool lost);
+    /// True while the voices are held (a full-screen ad, the lost focus).
     bool Suspended() const { return suspended_; }
     /// Number of voices playing or held.
     size_t VoiceCount() const { return voices_.size(); }
@@ -94,15 +104,27 @@ private:
 
     void EnsureOpen();
     Clip* FindClip(const std::string& name);
+    /// Takes the clips the decoder finished into the table.
+    void AdoptDecoded();
+    static std::unique_ptr<Clip> DecodeClip(const std::string& name, bool logMissing);
     Voice* FindVoice(uint32_t id);
     const Voice* FindVoice(uint32_t id) const;
     void Release(Voice& v);
 
     std::unique_ptr<AudioDevice> device_;
     std::unordered_map<std::string, std::unique_ptr<Clip>> clips_; // null: looked for and missing
+    std::thread decoder_;
+    std::mutex decodedMutex_;
+    std::vector<std::pair<std::string, std::unique_ptr<Clip>>> decoded_; ///< finished by the decoder
+    std::vector<std::string> toDecode_;                                  ///< browser: clips still to decode
+    std::atomic<bool> stopDecoding_{false};
     std::vector<Voice> voices_;
     uint32_t lastVoice_ = 0;
+    /// Holds or lets go every voice as the two reasons say.
+    void ApplySuspension();
     bool suspended_ = false;
+    bool suspendedByCaller_ = false;
+    bool suspendedByFocus_ = false;
 };
 
 } // namespace engine

@@ -78,6 +78,7 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    friend class Renderer;
     GameObject* owner_ = nullptr;
     SlotId id_{};
     bool enabled_ = true;
@@ -86,6 +87,7 @@ private:
     bool enabledCalled_ = false; ///< OnEnable ran and OnDisable has not yet
     bool destroying_ = false;
     bool destroyCalled_ = false;
+    uint8_t drawKind_ = 0; ///< what the renderer makes of it, found on the first frame it is drawn (0: not yet)
     uint32_t updateSlot_ = UINT32_MAX;
 };
 

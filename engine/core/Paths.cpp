@@ -25,11 +25,15 @@ std::string AssetSourcesDir() {
 /// The folder of the running executable: the game ships its scenes/ and data/ beside it (a build folder has them
 /// too), so no path of the machine that built it is needed.
 static std::string Beside(const char* name) {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
+    // the executable does not move while it runs: its folder is looked up once
+    static const std::filesystem::path folder = [] {
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? std::filesystem::path() : exe.parent_path();
+    }();
+    if (folder.empty())
         return name; // relative to the working folder
-    return (exe.parent_path() / name).string();
+    return (folder / name).string();
 }
 std::string ScenesDir() {
     return FromEnv("FROSTING_SCENES", Beside("scenes"));

@@ -20,7 +20,9 @@ const char* UsageText() {
            "  --offline           the device reports no network\n"
            "  --log FILE          also write the log there, each line \"<game time> <message>\"\n"
            "  --analytics FILE    also write every forwarded analytics event there as a JSON line\n"
+           "  --ad-sim FILE       script how the simulated ad networks answer (fill, no fill, errors, delays, expiry)\n"
            "  --scene NAME        open this scene of the build list first\n"
+           "  --level N           start the doll cake on level N, from 0 (with --scene, to play or shoot one level)\n"
            "  --check-scenes      check every scene and prefab file, print each problem, exit non-zero if any\n"
            "  --help, -h          this text\n"
            "\n"
@@ -93,6 +95,9 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
         } else if (a == "--screenshot") {
             if (!value(o.screenshot))
                 return std::nullopt;
+        } else if (a == "--ad-sim") {
+            if (!value(o.adSim))
+                return std::nullopt;
         } else if (a == "--script") {
             if (!value(o.script))
                 return std::nullopt;
@@ -108,6 +113,16 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
         } else if (a == "--scene") {
             if (!value(o.scene))
                 return std::nullopt;
+        } else if (a == "--level") {
+            if (!value(v))
+                return std::nullopt;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < 0 || n > 1000) {
+                error = "--level takes a level number from 0, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.level = int(n);
         } else if (a == "--log") {
             if (!value(o.log))
                 return std::nullopt;

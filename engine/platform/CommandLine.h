@@ -13,6 +13,7 @@ struct AppOptions {
     int width = 540, height = 960; ///< screen size in pixels
     std::string screenshot;        ///< write the last frame as a PNG
     std::string script;            ///< input script
+    std::string adSim;             ///< how the simulated ad networks answer (engine/ads/AdSimScript.h)
     std::string prefs;             ///< preferences file
     std::optional<uint64_t> seed;  ///< seed of every random draw
     std::string adServer;          ///< base address of the ad server
@@ -22,6 +23,7 @@ struct AppOptions {
     bool checkScenes = false;      ///< check every scene and prefab, then exit
     bool web = false;              ///< running in the browser
     std::string scene;             ///< open this scene first instead of the build list's first (development)
+    int level = -1;                ///< the doll-cake level the game starts on, 0-based; -1: the usual 0 (development)
 };
 
 /// Parses argv; on an error returns nullopt and fills `error`.

@@ -14,29 +14,55 @@ namespace engine {
 
 void Atlas::Clear() {
     pages_.clear();
+    pageSizes_.clear();
     pageFiles_.clear();
+    index_.clear();
     sprites_.clear();
+    names_.clear();
 }
 
 int Atlas::AddPage(Texture page) {
+    DecodedPage size;
+    size.width = page.Width();
+    size.height = page.Height();
+    pageSizes_.push_back(size);
     pages_.push_back(std::move(page));
     return int(pages_.size()) - 1;
 }
 
 void Atlas::AddSprite(std::string name, AtlasSprite s) {
-    if (s.page >= 0 && s.page < int(pages_.size()) && pages_[size_t(s.page)].Valid()) {
-        const Texture& t = pages_[size_t(s.page)];
-        s.u0 = float(s.x) / float(t.Width());
-        s.v0 = float(s.y) / float(t.Height());
-        s.u1 = float(s.x + s.w) / float(t.Width());
-        s.v1 = float(s.y + s.h) / float(t.Height());
+    if (s.page >= 0 && s.page < int(pageSizes_.size()) && pageSizes_[size_t(s.page)].width > 0) {
+        const DecodedPage& t = pageSizes_[size_t(s.page)];
+        s.u0 = float(s.x) / float(t.width);
+        s.v0 = float(s.y) / float(t.height);
+        s.u1 = float(s.x + s.w) / float(t.width);
+        s.v1 = float(s.y + s.h) / float(t.height);
     }
-    sprites_[std::move(name)] = s;
+    auto [it, added] = index_.try_emplace(name, uint32_t(sprites_.size()));
+    if (!added) {
+        sprites_[it->second] = s;
+        return;
+    }
+    sprites_.push_back(s);
+    names_.push_back(std::move(name));
 }
 
 const AtlasSprite* Atlas::Find(std::string_view name) const {
-    auto it = sprites_.find(name);
-    return it == sprites_.end() ? nullptr : &it->second;
+    auto it = index_.find(name);
+    return it == index_.end() ? nullptr : &sprites_[it->second];
+}
+
+const AtlasSprite* Atlas::Find(const SpriteRef& ref) const {
+    size_t i = size_t(ref.cacheId);
+    if (ref.cacheId >= 0 && i < names_.size() && names_[i] == ref.name)
+        return &sprites_[i];
+    auto it = index_.find(std::string_view(ref.name));
+    if (it == index_.end()) {
+        ref.cacheId = -1;
+        return nullptr;
+    }
+    ref.cacheId = int(it->second);
+    return &sprites_[it->second];
 }
 
 GLuint Atlas::PageTexture(int page) const {
@@ -82,7 +108,7 @@ bool PngSize(const std::string& path, int& w, int& h) {
 }
 } // namespace
 
-void Atlas::ReservePages(const std::string& dir) {
+void Atlas::ReservePages(const std::string& dir, int count) {
     reserved_.clear();
     std::ifstream in(dir + "/atlas.json", std::ios::binary);
     if (!in)
@@ -90,6 +116,8 @@ void Atlas::ReservePages(const std::string& dir) {
     // Making a page's storage costs the driver about as much as copying the pixels in; done here, it overlaps
     // the decoding instead of following it.
     for (const std::string& name : PageNames(nlohmann::json::parse(in, nullptr, false))) {
+        if (count >= 0 && int(reserved_.size()) >= count)
+            break;
         Texture t;
         int w = 0, h = 0;
         if (!name.empty() && PngSize(dir + "/" + name, w, h))
@@ -98,7 +126,7 @@ void Atlas::ReservePages(const std::string& dir) {
     }
 }
 
-AtlasFiles Atlas::ReadFiles(const std::string& dir) {
+AtlasFiles Atlas::ReadFiles(const std::string& dir, int firstPages) {
     AtlasFiles files;
     files.dir = dir;
     std::ifstream in(dir + "/atlas.json", std::ios::binary);
@@ -107,29 +135,44 @@ AtlasFiles Atlas::ReadFiles(const std::string& dir) {
     std::stringstream text;
     text << in.rdbuf();
     files.manifest = text.str();
-    std::vector<std::string> names = PageNames(nlohmann::json::parse(files.manifest, nullptr, false));
-    files.pages.resize(names.size());
+    files.pageFiles = PageNames(nlohmann::json::parse(files.manifest, nullptr, false));
+    const size_t count = files.pageFiles.size();
+    files.pages.resize(count);
+    files.sizes.resize(count);
+    files.deferred.assign(count, false);
+    for (size_t i = 0; i < count; ++i) {
+        if (!files.pageFiles[i].empty())
+            PngSize(dir + "/" + files.pageFiles[i], files.sizes[i].width, files.sizes[i].height);
+        files.deferred[i] = firstPages >= 0 && int(i) >= firstPages && files.sizes[i].width > 0;
+    }
     auto decode = [&](size_t i) {
-        if (names[i].empty())
-            return;
-        DecodedPage& page = files.pages[i];
-        if (!ReadPng(dir + "/" + names[i], page.width, page.height, page.rgba))
-            page = {};
+        if (!files.deferred[i])
+            files.pages[i] = DecodePage(files, int(i));
     };
 #ifdef __EMSCRIPTEN__
-    for (size_t i = 0; i < names.size(); ++i)
+    for (size_t i = 0; i < count; ++i)
         decode(i);
 #else
     // Inflating a full page takes tens of milliseconds; pages decode side by side to keep start-up short.
     std::vector<std::thread> workers;
-    for (size_t i = 1; i < names.size(); ++i)
-        workers.emplace_back(decode, i);
-    if (!names.empty())
+    for (size_t i = 1; i < count; ++i)
+        if (!files.deferred[i])
+            workers.emplace_back(decode, i);
+    if (count > 0)
         decode(0);
     for (auto& w : workers)
         w.join();
 #endif
     return files;
+}
+
+DecodedPage Atlas::DecodePage(const AtlasFiles& files, int index) {
+    DecodedPage page;
+    if (index < 0 || index >= int(files.pageFiles.size()) || files.pageFiles[size_t(index)].empty())
+        return page;
+    if (!ReadPng(files.dir + "/" + files.pageFiles[size_t(index)], page.width, page.height, page.rgba))
+        page = {};
+    return page;
 }
 
 bool Atlas::Upload(AtlasFiles files) {
@@ -144,6 +187,12 @@ bool Atlas::Upload(AtlasFiles files) {
     }
     for (size_t i = 0; i < files.pages.size(); ++i) {
         DecodedPage& p = files.pages[i];
+        if (i < files.deferred.size() && files.deferred[i]) {
+            // its place and size now, its pixels when UploadPage brings them
+            AddPage(Texture());
+            pageSizes_.back() = files.sizes[i];
+            continue;
+        }
         Texture t;
         if (i < reserved_.size() && reserved_[i].Valid() && reserved_[i].Width() == p.width &&
             reserved_[i].Height() == p.height)
@@ -158,6 +207,20 @@ bool Atlas::Upload(AtlasFiles files) {
     }
     reserved_.clear();
     return Parse(files.manifest);
+}
+
+bool Atlas::UploadPage(int index, DecodedPage page) {
+    if (index < 0 || index >= int(pages_.size()) || pages_[size_t(index)].Valid())
+        return false;
+    const DecodedPage& size = pageSizes_[size_t(index)];
+    if (page.rgba.empty() || page.width != size.width || page.height != size.height) {
+        Log::Error("Cannot read page " + std::to_string(index) + " of the packed textures");
+        return false;
+    }
+    Texture t;
+    t.Create(page.width, page.height, TextureFormat::Rgba, page.rgba.data());
+    pages_[size_t(index)] = std::move(t);
+    return true;
 }
 
 bool Atlas::Parse(std::string_view json) {
@@ -177,9 +240,9 @@ bool Atlas::Parse(std::string_view json) {
         s.w = int(num("w", 0));
         s.h = int(num("h", 0));
         s.pivot = {float(num("px", 0.5)), float(num("py", 0.5))};
-        bool onPage = s.page >= 0 && s.page < int(pages_.size()) && pages_[size_t(s.page)].Valid();
-        if (!onPage || s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 || s.x + s.w > pages_[size_t(s.page)].Width() ||
-            s.y + s.h > pages_[size_t(s.page)].Height()) {
+        bool onPage = s.page >= 0 && s.page < int(pageSizes_.size()) && pageSizes_[size_t(s.page)].width > 0;
+        if (!onPage || s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 || s.x + s.w > pageSizes_[size_t(s.page)].width ||
+            s.y + s.h > pageSizes_[size_t(s.page)].height) {
             Log::Error("Texture manifest: sprite " + name + " lies outside its page; skipped");
             continue;
         }

@@ -14,6 +14,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/AssetRefs.h"
 
 namespace engine {
 
@@ -41,6 +42,11 @@ struct AtlasFiles {
     std::string dir;
     std::string manifest; ///< empty when missing
     std::vector<DecodedPage> pages;
+    std::vector<std::string> pageFiles; ///< file of each page ("" when the manifest names none usable)
+    std::vector<DecodedPage> sizes;     ///< each page's size from its file's header (no pixels)
+    /// Pages left undecoded (ReadFiles with a first-page count): Upload keeps their place and size, and
+    /// UploadPage brings them in later.
+    std::vector<bool> deferred;
 };
 
 /// The packed textures and the sprites on them.
@@ -50,12 +56,21 @@ public:
     /// are skipped with a log line; the rest still loads.
     bool Load(const std::string& dir);
     /// The disk half of Load: reads the manifest and decodes the pages (each on its own thread); needs no GL.
-    static AtlasFiles ReadFiles(const std::string& dir);
+    /// With firstPages >= 0 only that many pages are decoded; the others are left for DecodePage.
+    static AtlasFiles ReadFiles(const std::string& dir, int firstPages = -1);
+    /// Decodes one page file of a manifest read by ReadFiles (any thread).
+    static DecodedPage DecodePage(const AtlasFiles& files, int index);
     /// Optional, while ReadFiles still decodes: makes empty page textures of the sizes the page files' headers
-    /// give, so the driver's storage is ready before the pixels are and Upload only copies into it.
-    void ReservePages(const std::string& dir);
-    /// The GL half of Load: uploads the pages and takes the sprite table.
+    /// give, so the driver's storage is ready before the pixels are and Upload only copies into it. With count
+    /// >= 0, only the first count pages.
+    void ReservePages(const std::string& dir, int count = -1);
+    /// The GL half of Load: uploads the pages and takes the sprite table (sprites of deferred pages included:
+    /// they draw once their page is uploaded).
     bool Upload(AtlasFiles files);
+    /// Uploads a page that was deferred; false (logged) when it could not be decoded.
+    bool UploadPage(int index, DecodedPage page);
+    /// The page's pixels are on the GPU.
+    bool PageReady(int page) const { return PageTexture(page) != 0; }
     /// Parses a manifest whose pages are already uploaded (tests, tools); entries on missing pages are skipped.
     bool Parse(std::string_view json);
     /// Adds an uploaded page; returns its index.
@@ -64,6 +79,9 @@ public:
 
     /// The sprite of this name, or null.
     const AtlasSprite* Find(std::string_view name) const;
+    /// The same for a scene's picture reference: the index found the first time is kept in the reference and
+    /// checked against the name (so a renamed reference is looked up again).
+    const AtlasSprite* Find(const SpriteRef& ref) const;
     /// GL name of a page's texture (0 when there is no such page).
     GLuint PageTexture(int page) const;
     int PageCount() const { return int(pages_.size()); }
@@ -76,9 +94,12 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::vector<Texture> pages_;
-    std::vector<Texture> reserved_; ///< empty textures made by ReservePages, by page index
+    std::vector<DecodedPage> pageSizes_; ///< width and height of every page, uploaded or not (no pixels)
+    std::vector<Texture> reserved_;      ///< empty textures made by ReservePages, by page index
     std::vector<std::string> pageFiles_;
-    std::unordered_map<std::string, AtlasSprite, Hash, std::equal_to<>> sprites_;
+    std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> index_; ///< name -> position in sprites_
+    std::vector<AtlasSprite> sprites_;
+    std::vector<std::string> names_; ///< beside sprites_
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/QuadBatch.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <cstddef>
 
@@ -107,6 +109,7 @@ void QuadBatch::Flush() {
         indices_.clear();
         return;
     }
+    auto start = std::chrono::steady_clock::now();
     const ShaderProgram& p = programs_[size_t(state_.shader)];
     glUseProgram(p.program);
     glUniform4f(p.view, view_.scaleX, view_.scaleY, view_.offsetX, view_.offsetY);
@@ -136,6 +139,7 @@ void QuadBatch::Flush() {
     glVertexAttribPointer(kAttribMaskUV, 2, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(Vertex), off(offsetof(Vertex, mu)));
     glDrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
+    stats_.driverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     vertices_.clear();
     indices_.clear();
 }

@@ -41,6 +41,8 @@ struct BatchStats {
     int drawCalls = 0;
     int quads = 0;
     int triangles = 0;
+    /// Time spent inside the GL calls of the draw calls (the driver's share of the frame).
+    double driverSeconds = 0;
 };
 
 /// Collects textured quads and triangles into one vertex buffer and draws them in as few calls as the draw

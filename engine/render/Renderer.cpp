@@ -22,6 +22,44 @@ namespace engine {
 
 namespace {
 enum ItemKind : uint8_t { kSpriteItem, kParticleItem, kImageItem, kTextItem };
+
+// What a component is to the renderer, found once per component (a chain of casts would run for every component
+// of every object on every frame). 0 is "not looked at yet".
+enum DrawKind : uint8_t {
+    kUnknownKind = 0,
+    kOtherKind,
+    kSpriteKind,
+    kParticleKind,
+    kImageKind,
+    kTextKind,
+    kRectKind,
+    kOverlayKind,
+    kGrayscaleKind,
+    kScratchKind
+};
+
+// Components beside a drawn one that change how it is drawn.
+enum Effects : uint8_t { kHasOverlay = 1, kHasGrayscale = 2, kHasScratch = 4 };
+
+DrawKind KindOf(Component* c) {
+    if (dynamic_cast<SpriteRenderer*>(c))
+        return kSpriteKind;
+    if (dynamic_cast<ParticleEffect*>(c))
+        return kParticleKind;
+    if (dynamic_cast<Image*>(c))
+        return kImageKind;
+    if (dynamic_cast<Text*>(c))
+        return kTextKind;
+    if (dynamic_cast<RectSize*>(c))
+        return kRectKind;
+    if (dynamic_cast<OverlayColor*>(c))
+        return kOverlayKind;
+    if (dynamic_cast<Grayscale*>(c))
+        return kGrayscaleKind;
+    if (dynamic_cast<ScratchCard*>(c))
+        return kScratchKind;
+    return kOtherKind;
+}
 enum Layer : int { kSpriteLayer = 0, kInterfaceLayer = 1 };
 
 // Sprite names are plain text or a reference holding one.
@@ -32,22 +70,35 @@ template <class T> std::string_view NameOf(const T& ref) {
         return std::string_view(ref);
 }
 
+template <class T> const AtlasSprite* FindIn(const Atlas& atlas, const T& ref) {
+    if constexpr (std::is_same_v<T, SpriteRef>)
+        return atlas.Find(ref); // by the index kept in the reference
+    else
+        return atlas.Find(std::string_view(ref));
+}
+
 Vertex Corner(Vec2 p, float u, float v, uint32_t color, uint32_t extra, uint16_t mu, uint16_t mv) {
     return {p.x, p.y, u, v, color, extra, mu, mv};
 }
 
-ShaderKind ShaderOf(const GameObject& obj, const MaterialRef& material, Color& effect) {
-    if (auto* ov = obj.Get<OverlayColor>(); ov && ov->enabled()) {
-        effect = ov->color;
-        return ShaderKind::Overlay;
-    }
+ShaderKind ShaderOf(const GameObject& obj, uint8_t effects, const MaterialRef& material, Color& effect) {
+    if (effects & kHasOverlay)
+        if (auto* ov = obj.Get<OverlayColor>(); ov && ov->enabled()) {
+            effect = ov->color;
+            return ShaderKind::Overlay;
+        }
     if (IsGrayscale(material))
         return ShaderKind::Grayscale;
-    if (auto* g = obj.Get<Grayscale>(); g && g->enabled())
-        return ShaderKind::Grayscale;
+    if (effects & kHasGrayscale)
+        if (auto* g = obj.Get<Grayscale>(); g && g->enabled())
+            return ShaderKind::Grayscale;
     return ShaderKind::Sprite;
 }
 } // namespace
+
+template <class T> const AtlasSprite* Renderer::FindSprite(const T& ref) const {
+    return FindIn(atlas_, ref);
+}
 
 // [Set-up] -----------------------------------------------------------------------------------------------------
 
@@ -73,6 +124,9 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() {
     if (loader_.joinable())
         loader_.join();
+    for (auto& w : pageWorkers_)
+        if (w.joinable())
+            w.join();
 }
 
 bool Renderer::InitBare() {
@@ -86,8 +140,9 @@ void Renderer::BeginLoad(const std::string& assetsDir) {
     if (!loadingDir_.empty())
         return;
     loadingDir_ = assetsDir;
+    // the first page (the splash's art) before the first frame; the big pages after it
     auto work = [this, assetsDir] {
-        atlasFiles_ = Atlas::ReadFiles(assetsDir);
+        atlasFiles_ = Atlas::ReadFiles(assetsDir, kFirstPages);
         font_.RasteriseFirst({assetsDir + "/fonts/ui.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"});
     };
 #ifdef __EMSCRIPTEN__
@@ -101,15 +156,57 @@ bool Renderer::Init(const std::string& assetsDir) {
     BeginLoad(assetsDir);
     bool ok = InitBare(); // shaders compile while the files are read
     if (ok)
-        atlas_.ReservePages(assetsDir); // so does the pages' storage
+        atlas_.ReservePages(assetsDir, kFirstPages); // so does the first page's storage
     if (loader_.joinable())
         loader_.join();
     if (!ok)
         return false;
+    // the deferred pages decode side by side from now on, and go up as they are ready
+    deferredFiles_.dir = atlasFiles_.dir;
+    deferredFiles_.pageFiles = atlasFiles_.pageFiles;
+    for (size_t i = 0; i < atlasFiles_.deferred.size(); ++i) {
+        if (!atlasFiles_.deferred[i])
+            continue;
+        auto slot = std::make_unique<LatePage>();
+        slot->index = int(i);
+#ifndef __EMSCRIPTEN__
+        pageWorkers_.emplace_back([this, page = slot.get()] {
+            page->page = Atlas::DecodePage(deferredFiles_, page->index);
+            page->done = true;
+        });
+#endif
+        latePages_.push_back(std::move(slot));
+    }
     atlas_.Upload(std::move(atlasFiles_));
     atlasFiles_ = {};
     font_.Upload();
     return true;
+}
+
+void Renderer::UploadLatePages(bool all) {
+    for (auto& slot : latePages_) {
+        if (!slot || slot->uploaded)
+            continue;
+#ifdef __EMSCRIPTEN__
+        // no threads: one page is decoded a frame
+        slot->page = Atlas::DecodePage(deferredFiles_, slot->index);
+        slot->done = true;
+#else
+        if (!slot->done && !all)
+            continue;
+        while (!slot->done)
+            std::this_thread::yield();
+#endif
+        atlas_.UploadPage(slot->index, std::move(slot->page));
+        slot->page = {};
+        slot->uploaded = true;
+        if (!all)
+            return; // one page a frame keeps the frames even
+    }
+}
+
+void Renderer::FinishLoading() {
+    UploadLatePages(true);
 }
 
 // [The frame] --------------------------------------------------------------------------------------------------
@@ -118,6 +215,7 @@ void Renderer::DrawFrame(Engine& engine, int dw, int dh) {
     if (!ready_)
         return;
     ++frame_;
+    UploadLatePages(false);
     Camera* cam = Camera::Main();
     Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
     Viewport vp = LetterboxViewport(dw, dh, engine.ScreenWidth(), engine.ScreenHeight());
@@ -144,20 +242,15 @@ void Renderer::DrawFrame(Engine& engine, int dw, int dh) {
     for (SlotId id : engine.world.Roots())
         if (GameObject* root = engine.world.Resolve(id))
             Collect(*root, -1);
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.layer != b.layer)
-            return a.layer < b.layer;
-        if (a.order != b.order)
-            return a.order < b.order;
-        return a.seq < b.seq;
-    });
+    SortItems();
 
     batch_.ResetStats();
     viewport_ = vp;
     view_ = ViewTransform::Orthographic(center, size, aspect);
     currentClip_ = -1;
     batch_.Begin(view_);
-    for (const Item& it : items_) {
+    for (uint32_t i : drawOrder_) {
+        const Item& it = items_[i];
         ApplyClip(it.clip);
         DrawItem(it);
     }
@@ -177,6 +270,7 @@ void Renderer::DrawFrame(Engine& engine, int dw, int dh) {
 }
 
 bool Renderer::Screenshot(Engine& engine, const std::string& path) {
+    FinishLoading(); // a picture shows every page
     int w = engine.ScreenWidth(), h = engine.ScreenHeight();
     DrawFrame(engine, w, h);
     glFinish();
@@ -185,25 +279,90 @@ bool Renderer::Screenshot(Engine& engine, const std::string& path) {
 
 // [The scene walk] ---------------------------------------------------------------------------------------------
 
+void Renderer::SortItems() {
+    // The drawing order only changes when what is drawn, or a sorting order, changed since the last frame.
+    bool same = items_.size() == sortedFrom_.size();
+    for (size_t i = 0; same && i < items_.size(); ++i) {
+        const Item &a = items_[i], &b = sortedFrom_[i];
+        same = a.component == b.component && a.order == b.order && a.layer == b.layer;
+    }
+    if (same && drawOrder_.size() == items_.size())
+        return;
+    drawOrder_.resize(items_.size());
+    for (size_t i = 0; i < drawOrder_.size(); ++i)
+        drawOrder_[i] = uint32_t(i);
+    std::sort(drawOrder_.begin(), drawOrder_.end(), [this](uint32_t x, uint32_t y) {
+        const Item &a = items_[x], &b = items_[y];
+        if (a.layer != b.layer)
+            return a.layer < b.layer;
+        return a.order != b.order ? a.order < b.order : x < y; // ties in tree order
+    });
+    sortedFrom_.assign(items_.begin(), items_.end());
+}
+
 void Renderer::Collect(GameObject& obj, int clip) {
     if (!obj.ActiveInHierarchy() || obj.IsDestroyed())
         return;
+    uint8_t effects = 0;
+    RectSize* rect = nullptr;
+    size_t first = items_.size();
+    SpriteRenderer* sprite = nullptr;
     for (const auto& c : obj.Components()) {
-        if (!c || !c->enabled())
+        if (!c)
             continue;
         Component* comp = c.get();
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(comp))
-            items_.push_back({kSpriteLayer, sr->sortingOrder, seq_++, kSpriteItem, clip, sr});
-        else if (auto* fx = dynamic_cast<ParticleEffect*>(comp)) {
-            auto* sr = obj.Get<SpriteRenderer>();
-            items_.push_back({kSpriteLayer, sr ? sr->sortingOrder : 0, seq_++, kParticleItem, clip, fx});
-        } else if (dynamic_cast<Image*>(comp))
-            items_.push_back({kInterfaceLayer, 0, seq_++, kImageItem, clip, comp});
-        else if (dynamic_cast<Text*>(comp))
-            items_.push_back({kInterfaceLayer, 0, seq_++, kTextItem, clip, comp});
+        if (comp->drawKind_ == kUnknownKind)
+            comp->drawKind_ = KindOf(comp);
+        switch (DrawKind(comp->drawKind_)) {
+        case kOverlayKind:
+            effects |= kHasOverlay;
+            continue;
+        case kGrayscaleKind:
+            effects |= kHasGrayscale;
+            continue;
+        case kScratchKind:
+            effects |= kHasScratch;
+            continue;
+        case kRectKind:
+            if (!rect && !comp->IsDestroyed())
+                rect = static_cast<RectSize*>(comp);
+            continue;
+        case kSpriteKind:
+            if (!sprite && !comp->IsDestroyed())
+                sprite = static_cast<SpriteRenderer*>(comp);
+            break;
+        default:
+            break;
+        }
+        if (!comp->enabled())
+            continue;
+        switch (DrawKind(comp->drawKind_)) {
+        case kSpriteKind:
+            items_.push_back(
+                {kSpriteLayer, static_cast<SpriteRenderer*>(comp)->sortingOrder, seq_++, kSpriteItem, clip, 0, comp});
+            break;
+        case kParticleKind:
+            items_.push_back({kSpriteLayer, 0, seq_++, kParticleItem, clip, 0, comp});
+            break;
+        case kImageKind:
+            items_.push_back({kInterfaceLayer, 0, seq_++, kImageItem, clip, 0, comp});
+            break;
+        case kTextKind:
+            items_.push_back({kInterfaceLayer, 0, seq_++, kTextItem, clip, 0, comp});
+            break;
+        default:
+            break;
+        }
+    }
+    for (size_t i = first; i < items_.size(); ++i) {
+        Item& it = items_[i];
+        it.effects = effects;
+        // particles draw at the order of their object's sprite renderer
+        if (it.kind == kParticleItem && sprite)
+            it.order = sprite->sortingOrder;
     }
     // A clipping rectangle (a scroll view's viewport) holds its children inside it.
-    if (auto* r = obj.Get<RectSize>(); r && r->clipChildren) {
+    if (RectSize* r = rect; r && r->clipChildren) {
         Bounds b = r->WorldBounds();
         ClipRect box{b.Min().x, b.Min().y, b.Max().x, b.Max().y};
         if (clip >= 0) {
@@ -248,13 +407,13 @@ void Renderer::ApplyClip(int clip) {
 void Renderer::DrawItem(const Item& item) {
     switch (item.kind) {
     case kSpriteItem:
-        DrawSpriteRenderer(*static_cast<SpriteRenderer*>(item.component));
+        DrawSpriteRenderer(*static_cast<SpriteRenderer*>(item.component), item.effects);
         break;
     case kParticleItem:
         DrawParticles(*static_cast<ParticleEffect*>(item.component));
         break;
     case kImageItem:
-        DrawImage(*static_cast<Image*>(item.component));
+        DrawImage(*static_cast<Image*>(item.component), item.effects);
         break;
     case kTextItem:
         DrawLabel(*static_cast<Text*>(item.component));
@@ -268,9 +427,13 @@ void Renderer::DrawItem(const Item& item) {
 
 void Renderer::DrawSprite(std::string_view sprite, const Vec2 (&p)[4], Color tint, bool flipX, bool flipY,
                           ShaderKind shader, Color effect, GLuint mask, const FillSpec* fill) {
-    const AtlasSprite* s = atlas_.Find(sprite);
-    if (!s || tint.a <= 0)
-        return;
+    DrawAtlasSprite(atlas_.Find(sprite), p, tint, flipX, flipY, shader, effect, mask, fill);
+}
+
+void Renderer::DrawAtlasSprite(const AtlasSprite* s, const Vec2 (&p)[4], Color tint, bool flipX, bool flipY,
+                               ShaderKind shader, Color effect, GLuint mask, const FillSpec* fill) {
+    if (!s || tint.a <= 0 || !atlas_.PageReady(s->page))
+        return; // a page still loading draws once it is up
     float u0 = s->u0, u1 = s->u1, vTop = s->v0, vBottom = s->v1;
     if (flipX)
         std::swap(u0, u1);
@@ -303,25 +466,31 @@ void Renderer::DrawRect(const Vec2 (&p)[4], Color color, ShaderKind shader) {
     batch_.Quad({batch_.WhiteTexture(), 0, shader}, q);
 }
 
-void Renderer::DrawSpriteRenderer(SpriteRenderer& sr) {
+void Renderer::DrawSpriteRenderer(SpriteRenderer& sr, uint8_t effects) {
+    const AtlasSprite* s = FindSprite(sr.sprite);
+    if (!s || sr.color.a <= 0)
+        return;
     GameObject& obj = sr.gameObject();
     Vec2 corners[4];
     sr.WorldCorners(corners);
     Color effect{0, 0, 0, 0};
-    ShaderKind shader = ShaderOf(obj, sr.sharedMaterial, effect);
+    ShaderKind shader = ShaderOf(obj, effects, sr.sharedMaterial, effect);
     GLuint mask = 0;
-    if (auto* card = obj.Get<ScratchCard>(); card && card->enabled()) {
-        mask = UploadMask(*card);
-        if (mask)
-            shader = card->mode == ScratchMode::Reveal ? ShaderKind::ScratchReveal : ShaderKind::Scratch;
-    }
-    DrawSprite(NameOf(sr.sprite), corners, sr.color, sr.flipX, sr.flipY, shader, effect, mask);
+    if (effects & kHasScratch)
+        if (auto* card = obj.Get<ScratchCard>(); card && card->enabled()) {
+            mask = UploadMask(*card);
+            if (mask)
+                shader = card->mode == ScratchMode::Reveal ? ShaderKind::ScratchReveal : ShaderKind::Scratch;
+        }
+    DrawAtlasSprite(s, corners, sr.color, sr.flipX, sr.flipY, shader, effect, mask);
 }
 
 // [Particles] --------------------------------------------------------------------------------------------------
 
 void Renderer::DrawParticles(ParticleEffect& fx) {
-    const AtlasSprite* s = atlas_.Find(NameOf(fx.sprite));
+    const AtlasSprite* s = FindSprite(fx.sprite);
+    if (s && !atlas_.PageReady(s->page))
+        return;
     DrawState state{s ? atlas_.PageTexture(s->page) : batch_.WhiteTexture(), 0, ShaderKind::Sprite};
     float u0 = s ? s->u0 : 0, u1 = s ? s->u1 : 1, v0 = s ? s->v0 : 0, v1 = s ? s->v1 : 1;
     for (const Particle& p : fx.Particles()) {
@@ -395,14 +564,14 @@ void Renderer::DrawText(std::string_view text, const Affine2& placement, Vec2 bo
 
 // [Interface] --------------------------------------------------------------------------------------------------
 
-void Renderer::DrawImage(Image& image) {
+void Renderer::DrawImage(Image& image, uint8_t effects) {
     GameObject& obj = image.gameObject();
     Vec2 size, pivot;
     ElementRect(obj, size, pivot);
     Vec2 corners[4];
     WorldRectCorners(obj, size, pivot, corners);
     Color effect{0, 0, 0, 0};
-    ShaderKind shader = ShaderOf(obj, image.material, effect);
+    ShaderKind shader = ShaderOf(obj, effects, image.material, effect);
     FillSpec fill;
     if (image.imageType == ImageType::Filled) {
         fill.shape = image.fillMethod == FillMethod::Horizontal ? FillShape::Horizontal
@@ -426,7 +595,7 @@ void Renderer::DrawImage(Image& image) {
         Submit({batch_.WhiteTexture(), 0, shader}, q, f);
         return;
     }
-    DrawSprite(NameOf(image.sprite), corners, image.color, false, false, shader, effect, 0, f);
+    DrawAtlasSprite(FindSprite(image.sprite), corners, image.color, false, false, shader, effect, 0, f);
 }
 
 void Renderer::DrawLabel(Text& label) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -56,8 +58,12 @@ public:
 
     /// Clears to the main camera's background and draws the engine's world into the letterboxed drawable.
     void DrawFrame(Engine& engine, int drawableWidth, int drawableHeight);
-    /// Draws a frame at the engine's screen size and writes it as a PNG; false (logged) on failure.
+    /// Draws a frame at the engine's screen size and writes it as a PNG; false (logged) on failure. Every page
+    /// of the packed textures is in the picture (it waits for the ones still loading).
     bool Screenshot(Engine& engine, const std::string& path);
+    /// Waits for the pages of the packed textures still being decoded and uploads them. Frames do this by
+    /// themselves, a page a frame: the first frame needs only the first page.
+    void FinishLoading();
 
     Atlas& atlas() { return atlas_; }
     Font& font() { return font_; }
@@ -85,7 +91,8 @@ private:
         int order;
         uint32_t seq;
         uint8_t kind;
-        int clip; ///< index into clips_, -1 for none
+        int clip;        ///< index into clips_, -1 for none
+        uint8_t effects; ///< overlay, grayscale, scratch components on its object
         Component* component;
     };
     struct ClipRect {
@@ -97,11 +104,15 @@ private:
     };
     void Collect(GameObject& obj, int clip);
     void ApplyClip(int clip);
-    void DrawImage(Image& image);
+    void SortItems();
+    void DrawImage(Image& image, uint8_t effects);
+    void DrawAtlasSprite(const AtlasSprite* s, const Vec2 (&corners)[4], Color tint, bool flipX, bool flipY,
+                         ShaderKind shader, Color effect, GLuint mask, const FillSpec* fill = nullptr);
+    template <class T> const AtlasSprite* FindSprite(const T& ref) const;
     void Submit(const DrawState& state, const Vertex (&quad)[4], const FillSpec* fill);
     void DrawLabel(Text& text);
     void DrawItem(const Item& item);
-    void DrawSpriteRenderer(SpriteRenderer& sr);
+    void DrawSpriteRenderer(SpriteRenderer& sr, uint8_t effects);
     void DrawParticles(ParticleEffect& fx);
     GLuint UploadMask(ScratchCard& card);
 
@@ -109,7 +120,9 @@ private:
     Atlas atlas_;
     Font font_;
     BatchStats lastStats_;
-    std::vector<Item> items_;
+    std::vector<Item> items_;         ///< in tree order
+    std::vector<uint32_t> drawOrder_; ///< items_ sorted by layer, order, tree order
+    std::vector<Item> sortedFrom_;    ///< the items drawOrder_ was sorted from
     std::vector<ClipRect> clips_;
     Viewport viewport_{};
     ViewTransform view_{};
@@ -119,7 +132,19 @@ private:
     std::vector<PlacedGlyph> glyphs_;
     std::unordered_map<uint64_t, MaskTexture> masks_;
     std::vector<uint8_t> maskRows_;
+    /// Pages drawn from the first frame on; the rest decode on workers after Init.
+    static constexpr int kFirstPages = 1;
+    struct LatePage {
+        int index = 0;
+        DecodedPage page;
+        std::atomic<bool> done{false};
+        bool uploaded = false;
+    };
+    void UploadLatePages(bool all);
     std::thread loader_;
+    std::vector<std::thread> pageWorkers_;
+    std::vector<std::unique_ptr<LatePage>> latePages_;
+    AtlasFiles deferredFiles_; ///< the page files the workers decode
     AtlasFiles atlasFiles_;
     std::string loadingDir_;
     uint32_t frame_ = 0;

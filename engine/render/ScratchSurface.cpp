@@ -27,7 +27,7 @@ void ScratchMask::Resize(int w, int h, bool covered) {
     width_ = std::max(w, 0);
     height_ = std::max(h, 0);
     texels_.assign(size_t(width_) * size_t(height_), covered ? 255 : 0);
-    counted_mask_.clear();
+    countedMask_.clear();
     counted_ = width_ * height_;
     covered_ = covered ? counted_ : 0;
     dirty_ = {0, 0, width_, height_};
@@ -43,23 +43,23 @@ void ScratchMask::SetCounted(std::vector<uint8_t> counted) {
     if (any) {
         for (uint8_t& c : counted)
             c = c ? 1 : 0;
-        counted_mask_ = std::move(counted);
+        countedMask_ = std::move(counted);
     } else {
-        counted_mask_.clear();
+        countedMask_.clear();
     }
     Recount();
 }
 
 void ScratchMask::Recount() {
-    if (counted_mask_.empty()) {
+    if (countedMask_.empty()) {
         counted_ = width_ * height_;
         covered_ = int(std::count_if(texels_.begin(), texels_.end(), [](uint8_t t) { return t != 0; }));
         return;
     }
     counted_ = covered_ = 0;
     for (size_t i = 0; i < texels_.size(); ++i) {
-        counted_ += counted_mask_[i];
-        covered_ += texels_[i] ? counted_mask_[i] : 0;
+        counted_ += countedMask_[i];
+        covered_ += texels_[i] ? countedMask_[i] : 0;
     }
 }
 
@@ -82,7 +82,7 @@ int ScratchMask::Dab(float cx, float cy, float rx, float ry, bool cover) {
         float dy2 = dy * dy;
         size_t rowStart = size_t(y) * size_t(width_);
         uint8_t* row = texels_.data() + rowStart;
-        const uint8_t* counts = counted_mask_.empty() ? nullptr : counted_mask_.data() + rowStart;
+        const uint8_t* counts = countedMask_.empty() ? nullptr : countedMask_.data() + rowStart;
         for (int x = xa; x <= xb; ++x) {
             float dx = (float(x) + 0.5f - cx) * irx;
             if (dx * dx + dy2 > 1.0f || row[x] == target)

@@ -53,7 +53,7 @@ public:
     void SetCounted(std::vector<uint8_t> counted);
     /// Whether a texel counts.
     bool Counts(int x, int y) const {
-        return counted_mask_.empty() || counted_mask_[size_t(y) * size_t(width_) + size_t(x)];
+        return countedMask_.empty() || countedMask_[size_t(y) * size_t(width_) + size_t(x)];
     }
 
     /// Covers or bares every texel whose centre lies in the ellipse at (cx, cy) with radii (rx, ry), all in texels.
@@ -70,7 +70,7 @@ public:
 private:
     void Recount();
     std::vector<uint8_t> texels_;
-    std::vector<uint8_t> counted_mask_; ///< empty: every texel counts
+    std::vector<uint8_t> countedMask_; ///< empty: every texel counts
     int width_ = 0, height_ = 0;
     int covered_ = 0;
     int counted_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +17,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneDocs.h"
 #include "engine/scene/SceneManager.h"
 
 namespace fs = std::filesystem;
@@ -32,19 +34,6 @@ namespace {
 constexpr int kMaxPrefabDepth = 16;
 // Deeper trees are bad data, and the builder recurses once per level.
 constexpr int kMaxDepth = 200;
-
-std::string EscapePointer(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -94,6 +83,19 @@ std::optional<Json> Parse(std::string_view text, std::string& error) {
         error = std::string("not valid JSON: ") + e.what();
     }
     return std::nullopt;
+}
+
+// Reads and parses a file through the engine's document cache, or directly when there is no engine.
+std::shared_ptr<const SceneDocs::Doc> ReadDoc(const std::string& path) {
+    if (Engine* e = Engine::TryGet())
+        return e->sceneDocs.Get(path);
+    auto doc = std::make_shared<SceneDocs::Doc>();
+    if (auto text = ReadWholeFile(path)) {
+        doc->readable = true;
+        if (auto parsed = Parse(*text, doc->error))
+            doc->json = std::make_shared<const Json>(std::move(*parsed));
+    }
+    return doc;
 }
 
 // Which asset names exist in the art and sound source folders; looked up once per name.
@@ -167,7 +169,8 @@ public:
     /// Names the file that problems outside any scene or prefab file are reported under.
     void SetOrigin(const std::string& file) {
         file_ = file;
-        stack_ = {""};
+        path_.clear();
+        marks_.clear();
     }
 
     // Resolves every reference now that the whole tree exists.
@@ -195,15 +198,41 @@ public:
 
     // --- FieldReader ---------------------------------------------------------
     void Error(std::string_view message) override {
-        SceneProblem problem{file_, stack_.empty() ? std::string() : stack_.back(), std::string(message)};
+        SceneProblem problem{file_, path_, std::string(message)};
         if (problems_)
             problems_->push_back(std::move(problem));
         else
             Log::Error(problem.Text());
     }
-    void Enter(size_t index) override { stack_.push_back(Top() + "/" + std::to_string(index)); }
-    void Enter(std::string_view key) override { stack_.push_back(Top() + "/" + EscapePointer(key)); }
-    void Leave() override { stack_.pop_back(); }
+    // The JSON pointer of the value being read grows and shrinks in one string, so reading a field allocates
+    // nothing; it is copied only into a problem or a deferred reference.
+    void Enter(size_t index) override {
+        marks_.push_back(path_.size());
+        char digits[24];
+        auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+        path_ += '/';
+        path_.append(digits, end);
+    }
+    void Enter(std::string_view key) override {
+        marks_.push_back(path_.size());
+        path_ += '/';
+        for (char c : key) {
+            if (c == '~')
+                path_ += "~0";
+            else if (c == '/')
+                path_ += "~1";
+            else
+                path_ += c;
+        }
+    }
+    void Leave() override {
+        if (marks_.empty()) {
+            path_.clear();
+            return;
+        }
+        path_.resize(marks_.back());
+        marks_.pop_back();
+    }
     void DeferReference(std::string path, std::function<bool(GameObject*)> assign, std::string_view wanted) override {
         pending_.push_back({std::move(path), Handle<GameObject>(owner_), std::move(assign), std::string(wanted), file_,
                             Top(), token_});
@@ -236,20 +265,23 @@ private:
     // Switches the reported file and JSON path for a while (a prefab's own file), restoring them after.
     struct Frame {
         Frame(Builder& b, const std::string& file, const std::string& pointer)
-            : b_(b), file_(std::move(b.file_)), stack_(std::move(b.stack_)) {
+            : b_(b), file_(std::move(b.file_)), path_(std::move(b.path_)), marks_(std::move(b.marks_)) {
             b.file_ = file;
-            b.stack_ = {pointer};
+            b.path_ = pointer;
+            b.marks_.clear();
         }
         ~Frame() {
             b_.file_ = std::move(file_);
-            b_.stack_ = std::move(stack_);
+            b_.path_ = std::move(path_);
+            b_.marks_ = std::move(marks_);
         }
         Builder& b_;
         std::string file_;
-        std::vector<std::string> stack_;
+        std::string path_;
+        std::vector<size_t> marks_;
     };
 
-    std::string Top() const { return stack_.empty() ? std::string() : stack_.back(); }
+    const std::string& Top() const { return path_; }
 
     static bool IsRelative(std::string_view p) {
         return p == "." || p.starts_with("./") || p.starts_with("../") || p == "..";
@@ -536,55 +568,67 @@ private:
         return (fs::path(ScenesDir()) / "prefabs" / (name + ".json")).string();
     }
 
-    // Parsed once per load; a file that is missing or broken is reported once, where it is first placed.
+    // Parsed once (the engine keeps the documents); a file that is missing or broken is reported once per load,
+    // where it is first placed.
     const Json* LoadPrefab(const std::string& name) {
         auto it = prefabs_.find(name);
         if (it == prefabs_.end()) {
-            std::optional<Json> doc;
+            std::shared_ptr<const SceneDocs::Doc> doc;
             std::string path = PrefabPath(name);
             if (name.find("..") != std::string::npos || name.front() == '/') {
                 Error("'" + name + "' is not a prefab name");
-            } else if (auto text = ReadWholeFile(path)) {
-                std::string error;
-                doc = Parse(*text, error);
-                if (!doc) {
+            } else if (doc = ReadDoc(path); doc->readable) {
+                if (!doc->json) {
                     Frame frame(*this, DisplayName(path), "");
-                    Error(error);
+                    Error(doc->error);
                 }
             } else {
                 Error("no prefab '" + name + "' (" + DisplayName(path) + ")");
             }
             it = prefabs_.emplace(name, std::move(doc)).first;
         }
-        return it->second ? &*it->second : nullptr;
+        return it->second && it->second->json ? it->second->json.get() : nullptr;
     }
 
     World& world_;
     std::vector<SceneProblem>* problems_;
     std::string file_;
-    std::vector<std::string> stack_;
+    std::string path_;          ///< JSON pointer of the value being read
+    std::vector<size_t> marks_; ///< its length before each Enter
     std::vector<Pending> pending_;
     GameObject* owner_ = nullptr;
     Token token_;
     std::vector<std::string> prefabStack_;
-    std::map<std::string, std::optional<Json>> prefabs_;
+    std::map<std::string, std::shared_ptr<const SceneDocs::Doc>> prefabs_;
     AssetIndex assets_;
 };
 
 } // namespace
 
+std::shared_ptr<const nlohmann::json> ParseSceneJson(std::string_view text, std::string& error) {
+    auto doc = Parse(text, error);
+    return doc ? std::make_shared<const Json>(std::move(*doc)) : nullptr;
+}
+
 bool SceneLoader::LoadFile(World& world, const std::string& file, std::vector<SceneProblem>* problems) {
-    auto text = ReadWholeFile(file);
+    auto doc = ReadDoc(file);
     std::string shown = DisplayName(file);
-    if (!text) {
-        SceneProblem p{shown, "", "cannot read the file"};
+    auto report = [&](std::string message) {
+        SceneProblem p{shown, "", std::move(message)};
         if (problems)
             problems->push_back(p);
         else
             Log::Error(p.Text());
+    };
+    if (!doc->readable) {
+        report("cannot read the file");
         return false;
     }
-    LoadText(world, *text, shown, problems);
+    if (!doc->json) {
+        report(doc->error);
+        return true;
+    }
+    Build(world, *doc->json, shown, problems);
     return true;
 }
 
@@ -600,9 +644,14 @@ void SceneLoader::LoadText(World& world, std::string_view text, const std::strin
             Log::Error(p.Text());
         return;
     }
+    Build(world, *doc, file, problems);
+}
+
+void SceneLoader::Build(World& world, const nlohmann::json& doc, const std::string& file,
+                        std::vector<SceneProblem>* problems) {
     Builder builder(world, problems);
     world.BeginBuild();
-    builder.BuildScene(*doc, file);
+    builder.BuildScene(doc, file);
     builder.ResolvePending();
     world.EndBuild();
 }

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine {
 
 class GameObject;
@@ -34,6 +36,9 @@ public:
     /// Places the prefab scenes/prefabs/<name>.json under parent (null: a root). Null when it cannot be built.
     static GameObject* Instantiate(World& world, const std::string& name, GameObject* parent = nullptr,
                                    std::vector<SceneProblem>* problems = nullptr);
+    /// The same from a parsed document.
+    static void Build(World& world, const nlohmann::json& doc, const std::string& file,
+                      std::vector<SceneProblem>* problems = nullptr);
 };
 
 /// The build list from scenes/build.json ({"scenes": ["First", ...]}); problems as for the loader.

@@ -33,6 +33,8 @@ public:
     std::string version = "1.0";
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalArea;
     bool hasFocus = true;
+    /// A grown-up's gate stands before every address that leaves the game (build setting FROSTING_PARENTAL_GATE).
+    bool parentalGate = true;
     bool keyboardVisible = false;
     bool quitRequested = false;
     /// Addresses handed over so far (read by tests and the headless runner).

@@ -4,22 +4,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 // far above any real save; a bigger file is not ours
 constexpr long kMaxFileBytes = 16L << 20;
+// links followed before a path counts as a loop
+constexpr int kMaxLinkHops = 16;
+// copies of damaged files kept beside the save before the oldest name is reused
+constexpr int kMaxDamagedCopies = 100;
 
 std::string ParentDir(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -44,6 +50,17 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+bool WriteNewFile(const std::string& path, const std::string& text) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok)
+        ::unlink(path.c_str());
+    return ok;
+}
+
 } // namespace
 
 std::string FilePreferences::DefaultPath() {
@@ -60,95 +77,158 @@ FilePreferences::FilePreferences(std::string path) : path_(std::move(path)) {
 }
 
 FilePreferences::~FilePreferences() {
+    finalAttempt_ = true;
     PersistIfDirty();
+}
+
+std::string FilePreferences::TargetPath() const {
+    std::string p = path_;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return p;
+        std::error_code ec;
+        fs::path to = fs::read_symlink(p, ec);
+        if (ec)
+            return p;
+        p = to.is_absolute() ? to.string() : (fs::path(ParentDir(p)) / to).string();
+    }
+    return p;
+}
+
+bool FilePreferences::KeepDamagedCopy(const std::string& target, const std::string* text) {
+    for (int i = 1; i <= kMaxDamagedCopies; ++i) {
+        std::string copy = target + ".damaged" + (i == 1 ? std::string() : "-" + std::to_string(i));
+        if (i == kMaxDamagedCopies)
+            ::unlink(copy.c_str());
+        struct stat st {};
+        if (::lstat(copy.c_str(), &st) == 0)
+            continue;
+        // a second name for the same bytes costs nothing, whatever their size; the save later replaces only the
+        // first name
+        if (::link(target.c_str(), copy.c_str()) == 0 || (text && WriteNewFile(copy, *text))) {
+            damagedCopy_ = copy;
+            return true;
+        }
+        return false;
+    }
+    return false;
 }
 
 void FilePreferences::Load() {
     values_.clear();
-    FILE* f = std::fopen(path_.c_str(), "rb");
-    if (!f) {
-        if (errno != ENOENT)
-            Log::Error("Preferences file '" + path_ + "' could not be read (" + std::strerror(errno) +
-                       "); starting with empty preferences");
+    std::string target = TargetPath();
+    // never blocks: a FIFO or a device at the path must not hold the game before its first frame
+    int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return;
+        Log::Error("Preferences file '" + path_ + "' could not be read (" + std::strerror(errno) +
+                   "); progress is kept in memory only");
+        memoryOnly_ = true;
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        Log::Error("Preferences file '" + path_ + "' is not a regular file; progress is kept in memory only");
+        memoryOnly_ = true;
         return;
     }
     std::string text;
-    char buf[8192];
-    size_t n;
-    bool tooBig = false;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        text.append(buf, n);
-        if (long(text.size()) > kMaxFileBytes) {
-            tooBig = true;
-            break;
-        }
-    }
-    bool readError = std::ferror(f) != 0;
-    std::fclose(f);
-
-    bool ok = !tooBig && !readError;
-    std::map<std::string, int, std::less<>> loaded;
-    if (ok) {
-        nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-        ok = doc.is_object();
-        if (ok) {
-            for (auto it = doc.begin(); it != doc.end() && ok; ++it) {
-                const auto& v = it.value();
-                if (v.is_number_unsigned()) {
-                    ok = v.get<uint64_t>() <= uint64_t(INT_MAX);
-                } else if (v.is_number_integer()) {
-                    int64_t i = v.get<int64_t>();
-                    ok = i >= INT_MIN && i <= INT_MAX;
-                } else {
-                    ok = false;
-                }
-                if (ok)
-                    loaded.emplace(it.key(), int(v.get<int64_t>()));
+    bool tooBig = st.st_size > kMaxFileBytes;
+    bool readError = false;
+    if (!tooBig) {
+        char buf[8192];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                readError = true;
+                break;
+            }
+            if (n == 0)
+                break;
+            text.append(buf, size_t(n));
+            if (long(text.size()) > kMaxFileBytes) {
+                tooBig = true;
+                break;
             }
         }
     }
-    if (!ok) {
-        Log::Error("Preferences file '" + path_ + "' is damaged; starting with empty preferences");
+    ::close(fd);
+    if (readError) {
+        Log::Error("Preferences file '" + path_ + "' could not be read (" + std::strerror(errno) +
+                   "); progress is kept in memory only");
+        memoryOnly_ = true;
         return;
     }
-    values_ = std::move(loaded);
+
+    std::vector<std::string> dropped;
+    bool parsed = !tooBig && ParseSavedText(text, values_, dropped);
+    if (parsed && dropped.empty())
+        return;
+    if (!KeepDamagedCopy(target, tooBig ? nullptr : &text)) {
+        // what cannot be kept must not be overwritten either
+        Log::Error("Preferences file '" + path_ +
+                   "' is damaged and no copy of it could be kept; progress is kept "
+                   "in memory only");
+        memoryOnly_ = true;
+        return;
+    }
+    if (!parsed) {
+        values_.clear();
+        Log::Error("Preferences file '" + path_ + "' is damaged; starting with empty preferences (the damaged file " +
+                   "is kept as '" + damagedCopy_ + "')");
+        return;
+    }
+    for (const auto& key : dropped)
+        Log::Error("Preferences file '" + path_ + "': the value of '" + key +
+                   "' is not a whole number; that key is dropped (the file is kept as '" + damagedCopy_ + "')");
+    dirty_ = true; // the good keys go back into a clean file
 }
 
 bool FilePreferences::Persist() {
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : values_)
-        doc[key] = value;
-    // keys are text; a byte sequence that is not UTF-8 is written as U+FFFD rather than losing the save
-    std::string text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (memoryOnly_)
+        return true;
+    auto now = std::chrono::steady_clock::now();
+    // a save that keeps failing is tried again after 1 s, 2 s, 4 s ... up to a minute, not every frame
+    if (!finalAttempt_ && now < nextAttempt_)
+        return false;
+    ++saveAttempts_;
+    if (WriteFile()) {
+        failing_ = false;
+        retryWait_ = std::chrono::milliseconds(0);
+        return true;
+    }
+    retryWait_ = retryWait_.count() == 0 ? kFirstRetry : std::min(retryWait_ * 2, kLongestRetry);
+    nextAttempt_ = now + retryWait_;
+    return false;
+}
 
-    std::string dir = ParentDir(path_);
-    std::string tmp = path_ + ".tmp";
+bool FilePreferences::WriteFile() {
+    std::string text = SavedText(values_, /*indented=*/true);
+    // through a symbolic link to its target: the link stays a link
+    std::string target = TargetPath();
+    std::string dir = ParentDir(target);
+    std::string tmp = target + ".tmp";
     auto fail = [&](const char* what) {
         int err = errno;
         if (!failing_)
-            Log::Error("Preferences could not be saved to '" + path_ + "' (" + what + ": " + std::strerror(err) + ")");
+            Log::Error("Preferences could not be saved to '" + path_ + "' (" + what + ": " + std::strerror(err) +
+                       "); trying again later");
         failing_ = true;
         return false;
     };
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    fs::create_directories(dir, ec);
 
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return fail("open");
+    ::unlink(tmp.c_str()); // whatever a killed run left there, even a FIFO
     // the new text must be on disk before the rename makes it the file
-    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-        bool r = fail("write");
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return r;
-    }
-    if (::close(fd) != 0) {
-        bool r = fail("close");
-        ::unlink(tmp.c_str());
-        return r;
-    }
-    if (std::rename(tmp.c_str(), path_.c_str()) != 0) {
+    if (!WriteNewFile(tmp, text))
+        return fail("write");
+    if (std::rename(tmp.c_str(), target.c_str()) != 0) {
         bool r = fail("rename");
         ::unlink(tmp.c_str());
         return r;
@@ -159,7 +239,6 @@ bool FilePreferences::Persist() {
         ::fsync(dfd);
         ::close(dfd);
     }
-    failing_ = false;
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -27,8 +28,15 @@ public:
     /// Every stored key and value.
     const std::map<std::string, int, std::less<>>& Values() const { return values_; }
 
+    /// Reads a saved text into `values`: every key holding a 32-bit integer is kept; every other key is left out and
+    /// named in `dropped`. False when the text is not a JSON object at all (nothing can be kept then).
+    static bool ParseSavedText(std::string_view text, std::map<std::string, int, std::less<>>& values,
+                               std::vector<std::string>& dropped);
+    /// The saved text of `values`.
+    static std::string SavedText(const std::map<std::string, int, std::less<>>& values, bool indented);
+
 protected:
-    /// Writes every value to storage; false when it could not (it is tried again next frame).
+    /// Writes every value to storage; false when it could not (it is tried again later).
     virtual bool Persist() = 0;
     std::map<std::string, int, std::less<>> values_;
     bool dirty_ = false;

@@ -85,6 +85,34 @@ TEST_F(AudioFixture, ListenerPauseHoldsSourcesButSparesThoseThatIgnoreIt) {
     EXPECT_TRUE(loop->IsPlaying());
 }
 
+TEST_F(AudioFixture, LostFocusHoldsEverySoundTheMusicTooUntilItReturns) {
+    SoundSource* music = Source("Music", "test/short", false, true); // spared by the listener pause, not by this
+    SoundSource* effect = Source("Effect", "test/short", false, false);
+    music->Play();
+    effect->Play();
+    const uint32_t ownPause = e.audio.PlayOneShot("test/short");
+    e.audio.SetPaused(ownPause, true);
+    e.RunFor(0.2);
+    e.app.SetFocus(false); // a hidden tab, a minimised window
+    EXPECT_TRUE(e.audio.Suspended());
+    e.RunFor(10.0);
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_TRUE(effect->IsPlaying());
+    const uint32_t late = e.audio.PlayOneShot("test/short"); // started while away: held from its first sample
+    e.RunFor(1.0);
+    EXPECT_TRUE(e.audio.IsPlaying(late));
+
+    e.app.SetFocus(true);
+    EXPECT_FALSE(e.audio.Suspended());
+    e.RunFor(0.2);
+    EXPECT_TRUE(music->IsPlaying()); // 0.4 s of its 0.5 s heard
+    EXPECT_TRUE(e.audio.IsPaused(ownPause));
+    e.RunFor(0.2);
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_FALSE(effect->IsPlaying());
+    EXPECT_TRUE(e.audio.IsPlaying(ownPause)); // still held by its own pause
+}
+
 TEST_F(AudioFixture, PauseAndResumeKeepThePlace) {
     const uint32_t v = e.audio.PlayOneShot("test/short");
     e.RunFor(0.3);

@@ -68,14 +68,13 @@ TEST_F(KitchenFixture, TheCoveredHandOverHidesTheKitchenForThreePointOneSecondsA
 
     EXPECT_FALSE(overlay->ActiveInHierarchy());
     EXPECT_NEAR(when("nterstitial"), 2.8, 1.5 / 60);
-    int destroy = play->Log().IndexOf("", from);
-    (void)destroy;
     double destroyed = -1;
     for (size_t i = size_t(from); i < play->Log().Lines().size(); ++i)
         if (play->Log().Lines()[i].find("MREC") != std::string::npos && play->Log().Times()[i] - t0 > 1)
             destroyed = play->Log().Times()[i] - t0;
     EXPECT_NEAR(destroyed, 3.1, 1.5 / 60);
-    EXPECT_NEAR(when("mixer in"), 3.1 + 0.3, 1.5 / 60);
+    play->Advance(0.5);
+    EXPECT_NEAR(when("mixer in"), 3.1 + 0.8, 1.5 / 60) << "the batter mixer arrives and can be taken";
     EXPECT_FLOAT_EQ(play->Get<engine::Image>("Canvas/LoadingOverlay/FillBar")->FillAmount(), 0.0f);
     EXPECT_EQ(engine->scenes.Active().name, "CakeGamePlay") << "Home was never pressed";
     EXPECT_FALSE(play->Logged("making_0_end"));

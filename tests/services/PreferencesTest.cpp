@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -37,6 +42,13 @@ struct PrefsDir : ::testing::Test {
     std::string File() const { return (dir / "prefs.json").string(); }
     void WriteRaw(const std::string& bytes) const {
         std::ofstream(File(), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    static std::map<std::string, int> AsMap(const FilePreferences& p) {
+        return std::map<std::string, int>(p.Values().begin(), p.Values().end());
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 };
 
@@ -91,7 +103,7 @@ TEST_F(PrefsDir, MissingFileLoadsEmptySilentlyAndFoldersAreMade) {
     EXPECT_EQ(FilePreferences(nested).GetInt("k"), 1);
 }
 
-TEST_F(PrefsDir, DamagedFileLoadsEmptyWithOneErrorLine) {
+TEST_F(PrefsDir, UnreadableTextStartsEmptyAndKeepsACopy) {
     struct Case {
         const char* what;
         std::string bytes;
@@ -106,44 +118,202 @@ TEST_F(PrefsDir, DamagedFileLoadsEmptyWithOneErrorLine) {
         {"invalid utf-8 key", "{\"\xc3\x28\": 1}"},
         {"not an object", "[1, 2, 3]"},
         {"null", "null"},
-        {"text value", "{\"CurrentCake\": \"three\"}"},
-        {"fraction", "{\"CurrentCake\": 1.5}"},
-        {"too big", "{\"CurrentCake\": 2147483648}"},
-        {"too small", "{\"CurrentCake\": -2147483649}"},
         {"trailing garbage", "{\"CurrentCake\": 3} x"},
+        {"NUL then garbage", std::string("{\"CurrentCake\": 3}\0zz", 21)},
         {"deep nesting", std::string(100000, '[')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
         WriteRaw(c.bytes);
         LogCapture log;
         {
             FilePreferences p(File());
             EXPECT_TRUE(p.Values().empty());
-            EXPECT_EQ(p.GetInt("CurrentCake"), 0);
+            EXPECT_FALSE(p.MemoryOnly());
             ASSERT_EQ(log.Lines().size(), 1u);
-            EXPECT_EQ(log.Lines()[0], "Preferences file '" + File() + "' is damaged; starting with empty preferences");
-            // the damaged file is replaced by a good one at the next save
+            EXPECT_EQ(log.Lines()[0], "Preferences file '" + File() +
+                                          "' is damaged; starting with empty preferences (the damaged file is kept "
+                                          "as '" +
+                                          File() + ".damaged')");
             p.SetInt("CurrentCake", 4);
         }
+        // the save goes on in a good file, and the damaged bytes are still there to be looked at
         EXPECT_EQ(FilePreferences(File()).GetInt("CurrentCake"), 4);
+        EXPECT_EQ(Read(File() + ".damaged"), c.bytes);
         EXPECT_EQ(log.Lines().size(), 1u);
     }
 }
 
-TEST_F(PrefsDir, UnwritableFolderLogsOnceAndRetries) {
-    fs::path blocker = dir / "blocker";
-    std::ofstream(blocker) << "a file where the folder should be";
+TEST_F(PrefsDir, BadKeysAndBadFilesNeverCostTheGoodProgress) {
+    // each case builds what lies at the path; then the store loads, the game writes a key, the store saves
+    struct Case {
+        const char* what;
+        std::function<void(const PrefsDir&)> make;
+        std::vector<std::string> lines;        // the load's log lines ("@" stands for the path)
+        std::map<std::string, int> loaded;     // what the game sees after the load
+        bool memoryOnly;                       // the path is never written
+        std::string copyHolds;                 // bytes of the kept copy ("" when none)
+        std::map<std::string, int> savedAfter; // what a later start reads (memory-only cases: nothing is read)
+    };
+    const std::string badValue = "{\"CurrentCake\": 3, \"MusicB\": true, \"BakeCakeTotal\": 2, \"Cream\": 1.5, "
+                                 "\"Big\": 2147483648}";
+    auto dropped = [](const char* key) {
+        return "Preferences file '@': the value of '" + std::string(key) +
+               "' is not a whole number; that key is dropped (the file is kept as '@.damaged')";
+    };
+    const std::string huge = "{\"CurrentCake\": 5" + std::string(17 << 20, ' ') + "}";
+    const std::string notRegular = "Preferences file '@' is not a regular file; progress is kept in memory only";
+    const Case cases[] = {
+        {"bad values among good ones",
+         [&](const PrefsDir& d) { d.WriteRaw(badValue); },
+         {dropped("Big"), dropped("Cream"), dropped("MusicB")},
+         {{"BakeCakeTotal", 2}, {"CurrentCake", 3}},
+         false,
+         badValue,
+         {{"BakeCakeTotal", 2}, {"CurrentCake", 3}, {"k", 1}}},
+        {"a FIFO",
+         [](const PrefsDir& d) { ASSERT_EQ(::mkfifo(d.File().c_str(), 0644), 0); },
+         {notRegular},
+         {},
+         true,
+         "",
+         {}},
+        {"a directory", [](const PrefsDir& d) { fs::create_directories(d.File()); }, {notRegular}, {}, true, "", {}},
+        {"a device",
+         [](const PrefsDir& d) { fs::create_symlink("/dev/zero", d.File()); },
+         {notRegular},
+         {},
+         true,
+         "",
+         {}},
+        {"a link loop",
+         [](const PrefsDir& d) {
+             fs::create_symlink(d.File() + ".b", d.File());
+             fs::create_symlink(d.File(), d.File() + ".b");
+         },
+         {"Preferences file '@' could not be read (Too many levels of symbolic links); progress is kept in memory "
+          "only"},
+         {},
+         true,
+         "",
+         {}},
+        {"a symbolic link to the save",
+         [](const PrefsDir& d) {
+             std::ofstream(d.dir / "real.json") << "{\"CurrentCake\": 6}";
+             fs::create_symlink("real.json", d.File());
+         },
+         {},
+         {{"CurrentCake", 6}},
+         false,
+         "",
+         {{"CurrentCake", 6}, {"k", 1}}},
+        {"a huge file",
+         [&](const PrefsDir& d) { d.WriteRaw(huge); },
+         {"Preferences file '@' is damaged; starting with empty preferences (the damaged file is kept as "
+          "'@.damaged')"},
+         {},
+         false,
+         huge,
+         {{"k", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make(*this);
+        auto expand = [&](std::string line) {
+            for (size_t at; (at = line.find('@')) != std::string::npos;)
+                line.replace(at, 1, File());
+            return line;
+        };
+        std::vector<std::string> expected;
+        for (const auto& l : c.lines)
+            expected.push_back(expand(l));
+        LogCapture log;
+        {
+            FilePreferences p(File());
+            EXPECT_EQ(log.Lines(), expected);
+            EXPECT_EQ(AsMap(p), c.loaded);
+            EXPECT_EQ(p.MemoryOnly(), c.memoryOnly);
+            p.SetInt("k", 1);
+            EXPECT_EQ(p.GetInt("k"), 1); // the game plays on with its progress in memory
+        }
+        if (!c.copyHolds.empty()) {
+            EXPECT_EQ(Read(File() + ".damaged"), c.copyHolds);
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(File() + ".damaged")));
+        }
+        if (c.memoryOnly) {
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(File())));
+            EXPECT_FALSE(fs::exists(File() + ".tmp"));
+            continue;
+        }
+        FilePreferences again(File());
+        EXPECT_EQ(AsMap(again), c.savedAfter);
+        if (std::string(c.what) == "a symbolic link to the save") {
+            // written through: the link is still a link, and its target holds the save
+            EXPECT_TRUE(fs::is_symlink(File()));
+            EXPECT_EQ(FilePreferences((dir / "real.json").string()).GetInt("k"), 1);
+        }
+    }
+}
+
+TEST_F(PrefsDir, UnreadableFileIsNeverOverwritten) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop the superuser from reading";
+    WriteRaw("{\"CurrentCake\": 7}");
+    fs::permissions(File(), fs::perms::none);
     LogCapture log;
-    std::string path = (blocker / "prefs.json").string();
-    Engine e({}, std::make_unique<FilePreferences>(path));
-    e.prefs->SetInt("k", 1);
-    e.RunFor(0.1);
-    EXPECT_TRUE(e.prefs->Dirty()); // still waiting to be saved
-    int saveErrors = 0;
-    for (const auto& line : log.Lines())
-        saveErrors += line.rfind("Preferences could not be saved", 0) == 0;
-    EXPECT_EQ(saveErrors, 1); // not one a frame
+    {
+        FilePreferences p(File());
+        EXPECT_TRUE(p.MemoryOnly());
+        p.SetInt("CurrentCake", 0);
+    }
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(FilePreferences(File()).GetInt("CurrentCake"), 7);
+}
+
+TEST_F(PrefsDir, FailingSaveBacksOffAndLogsOnce) {
+    // a file that appears where the folder should be (open fails), and a folder that appears where the file should
+    // be (the rename fails): neither may cost a write and a sync every frame
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string blocker; // made once the store has loaded
+        bool blockerIsFolder;
+    };
+    const Case cases[] = {
+        {"open fails", (dir / "sub" / "prefs.json").string(), (dir / "sub").string(), false},
+        {"rename fails", File(), File(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string& path = c.path;
+        LogCapture log;
+        auto store = std::make_unique<FilePreferences>(path);
+        FilePreferences* p = store.get();
+        if (c.blockerIsFolder)
+            fs::create_directories(c.blocker);
+        else
+            std::ofstream(c.blocker) << "a file where the folder should be";
+        {
+            Engine e({}, std::move(store));
+            e.prefs->SetInt("k", 1);
+            for (int i = 0; i < 300; ++i) // five seconds of frames, in far less wall time than the first wait
+                e.Frame(kFixedStep);
+            EXPECT_TRUE(e.prefs->Dirty()); // still waiting to be saved
+            EXPECT_EQ(p->SaveAttempts(), 1);
+            int saveErrors = 0;
+            for (const auto& line : log.Lines())
+                saveErrors += line.rfind("Preferences could not be saved", 0) == 0;
+            EXPECT_EQ(saveErrors, 1);
+        }
+        EXPECT_FALSE(fs::exists(path + ".tmp"));
+    }
 }
 
 TEST_F(PrefsDir, KilledWhileWritingAlwaysLeavesOneWholeRound) {
@@ -159,7 +329,9 @@ TEST_F(PrefsDir, KilledWhileWritingAlwaysLeavesOneWholeRound) {
     std::mt19937 rng(20261222);
     std::uniform_int_distribution<int> delayUs(0, 1500);
     int lastRound = 0, killsMidWrite = 0;
-    const int kKills = 200;
+    // the quick suite kills 200 times; scripts/test-kill runs the same test for 1,000 kills
+    const char* kills = std::getenv("FROSTING_KILLS");
+    const int kKills = kills ? std::max(1, std::atoi(kills)) : 200;
     for (int kill = 0; kill < kKills; ++kill) {
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
@@ -194,6 +366,8 @@ TEST_F(PrefsDir, KilledWhileWritingAlwaysLeavesOneWholeRound) {
     EXPECT_GT(lastRound, 0); // the writer really got to write
     RecordProperty("rounds", lastRound);
     RecordProperty("killsWithTempFile", killsMidWrite);
+    std::printf("%d kills, %d of them mid-write (a temporary file left), last whole round %d: every load whole\n",
+                kKills, killsMidWrite, lastRound);
 }
 
 TEST(FilePreferencesPath, DefaultsToTheUserDataFolder) {

@@ -1,7 +1,15 @@
 #include "engine/audio/SoundSource.h"
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "shell/GameMusicPlayer.h"
 #include "shell/MainMenuScript.h"
+#include "shell/ParentalGate.h"
 #include "shell/PrefKeys.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -85,19 +93,131 @@ TEST_F(ShellFixture, ChoosingACakeSetsTheLevelAndOpensTheKitchenDirectly) {
     EXPECT_EQ(gm.creamOrcake, "cream");
 }
 
-TEST_F(ShellFixture, LinksHandTheirAddressesToTheSystem) {
+namespace {
+
+const char* kGateAnswers = "Canvas/ParentalGate/Card/Answers/";
+
+/// The index of the gate's right (or a wrong) number button.
+int GateButton(bool right) {
+    ParentalGate* gate = ParentalGate::Showing();
+    if (!gate)
+        return -1;
+    for (int i = 0; i < 3; ++i)
+        if ((gate->Choices()[size_t(i)] == gate->Target()) == right)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(ShellFixture, EveryLinkLeavesOnlyThroughTheGrownUpsGate) {
     engine->app.bundleId = "com.orvanestudio.frosting.test";
     play->Load("MainMenu");
     play->Advance(3.5);
-    play->Tap("Canvas/RateUs");
-    play->Tap("Canvas/MoreGames");
+    struct Case {
+        const char* link;
+        std::string address;
+    };
+    const Case cases[] = {
+        {"Canvas/RateUs", std::string(FROSTING_STORE_BASE) + "/store/apps/details?id=com.orvanestudio.frosting.test"},
+        {"Canvas/MoreGames", MainMenuScript::MoreGamesAddress()},
+        {"Canvas/PrivacyPolicy", FROSTING_PRIVACY_URL},
+    };
+    // each way of not answering, then a wrong number: the gate goes, nothing opens, the menu is as it was
+    const std::vector<std::function<void()>> refusals = {
+        [&] { play->Tap("Canvas/ParentalGate/Card/Close"); },
+        [&] { play->Key("escape"); },
+        [&] {
+            play->Tap(engine::Vec2{0, -12});
+        }, // the shade around the card
+        [&] { play->Tap(kGateAnswers + std::to_string(GateButton(false))); },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        for (size_t r = 0; r < refusals.size(); ++r) {
+            play->Tap(c.link);
+            ASSERT_NE(ParentalGate::Showing(), nullptr) << "refusal " << r;
+            auto* question = play->Object("Canvas/ParentalGate/Card/Question")->Get<engine::Text>();
+            EXPECT_EQ(question->GetText().rfind("Ask a grown-up!\nTap the number ", 0), 0u);
+            refusals[r]();
+            play->Frames(1);
+            EXPECT_EQ(ParentalGate::Showing(), nullptr) << "refusal " << r;
+            EXPECT_TRUE(engine->app.openedURLs.empty()) << "refusal " << r;
+            EXPECT_FALSE(play->Object("Canvas/SelectionPanel")->ActiveSelf()) << "refusal " << r;
+            EXPECT_EQ(engine->scenes.Active().name, "MainMenu");
+        }
+        play->Tap(c.link);
+        play->Tap(kGateAnswers + std::to_string(GateButton(true)));
+        play->Frames(1);
+        ASSERT_EQ(engine->app.openedURLs.size(), 1u);
+        EXPECT_EQ(engine->app.openedURLs[0], c.address);
+        EXPECT_EQ(ParentalGate::Showing(), nullptr);
+        engine->app.openedURLs.clear();
+    }
+    // a build without the gate opens at once
+    engine->app.parentalGate = false;
     play->Tap("Canvas/PrivacyPolicy");
-    play->Frames(2);
-    ASSERT_EQ(engine->app.openedURLs.size(), 3u);
-    EXPECT_EQ(engine->app.openedURLs[0],
-              std::string(FROSTING_STORE_BASE) + "/store/apps/details?id=com.orvanestudio.frosting.test");
-    EXPECT_EQ(engine->app.openedURLs[1].rfind(std::string(FROSTING_STORE_BASE) + "/store/apps/developer?id=", 0), 0u);
-    EXPECT_EQ(engine->app.openedURLs[2], FROSTING_PRIVACY_URL);
+    EXPECT_EQ(ParentalGate::Showing(), nullptr);
+    EXPECT_EQ(engine->app.openedURLs, std::vector<std::string>{FROSTING_PRIVACY_URL});
+}
+
+TEST_F(ShellFixture, GateAsksThreeDifferentNumbersOneOfThemTheOneNamed) {
+    play->Load("MainMenu");
+    play->Advance(3.5);
+    std::set<int> targets;
+    for (int i = 0; i < 40; ++i) {
+        play->Tap("Canvas/MoreGames");
+        ParentalGate* gate = ParentalGate::Showing();
+        ASSERT_NE(gate, nullptr);
+        std::set<int> shown(gate->Choices().begin(), gate->Choices().end());
+        EXPECT_EQ(shown.size(), 3u);
+        EXPECT_TRUE(shown.count(gate->Target()));
+        for (int n : shown)
+            EXPECT_TRUE(n >= 1 && n <= 9) << n;
+        for (int b = 0; b < 3; ++b) // the buttons say what the gate holds
+            EXPECT_EQ(play->Object(kGateAnswers + std::to_string(b) + "/Label")->Get<engine::Text>()->GetText(),
+                      std::to_string(gate->Choices()[size_t(b)]));
+        targets.insert(gate->Target());
+        play->Key("escape");
+    }
+    EXPECT_GT(targets.size(), 4u); // not the same question every time
+}
+
+TEST_F(ShellFixture, CakeListClosesByItsButtonEscapeAndBack) {
+    play->Load("MainMenu");
+    play->Advance(3.5);
+    engine::GameObject* panel = play->Object("Canvas/SelectionPanel");
+    play->Tap("Canvas/Play");
+    ASSERT_TRUE(panel->ActiveSelf());
+    play->Tap("Canvas/SelectionPanel/Close");
+    EXPECT_FALSE(panel->ActiveSelf());
+    play->Tap("Canvas/Play");
+    ASSERT_TRUE(panel->ActiveSelf());
+    play->Key("escape"); // the phone's back key arrives as escape
+    EXPECT_FALSE(panel->ActiveSelf());
+    play->Key("escape"); // nothing more to close: the menu stays
+    EXPECT_EQ(engine->scenes.Active().name, "MainMenu");
+}
+
+TEST_F(ShellFixture, LockPopupShowsTheCakeToBakeFirstAndATapDismissesIt) {
+    prefs().SetInt(PrefKeys::CurrentCake, 2);
+    play->Load("MainMenu");
+    play->Advance(3.5);
+    play->Tap("Canvas/Play");
+    engine::GameObject* popup = play->Object("Canvas/Popup");
+    play->Tap("Canvas/SelectionPanel/Content/5/Lock");
+    ASSERT_TRUE(popup->ActiveSelf());
+    auto sprite = [&](const std::string& path) { return play->Object(path)->Get<engine::Image>()->sprite.name; };
+    EXPECT_EQ(sprite("Canvas/Popup/Row/Cake"), sprite("Canvas/SelectionPanel/Content/2/Picture"));
+    play->Advance(1.0);
+    play->Tap("Canvas/Popup");
+    EXPECT_FALSE(popup->ActiveSelf()); // early, before its 3 s
+    // and Escape hides it before it closes the list
+    play->Tap("Canvas/SelectionPanel/Content/6/Lock");
+    ASSERT_TRUE(popup->ActiveSelf());
+    play->Key("escape");
+    EXPECT_FALSE(popup->ActiveSelf());
+    EXPECT_TRUE(play->Object("Canvas/SelectionPanel")->ActiveSelf());
 }
 
 TEST_F(ShellFixture, RateUsEncodesAnOddBundleIdentifier) {

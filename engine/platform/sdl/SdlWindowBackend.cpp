@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/Engine.h"
@@ -17,6 +19,37 @@
 namespace engine {
 
 namespace {
+
+// Frames a second when the display does not say.
+constexpr int kDefaultRefreshRate = 60;
+
+// Keeps the loop at the display's rate when the swap does not wait for the display (no vsync, or a driver whose
+// swap returns at once, as offscreen ones do): a frame that ended early sleeps out the rest of its period. When
+// the swap does wait, frames already take the whole period and nothing sleeps.
+class FramePacer {
+public:
+    explicit FramePacer(int hz) : period_(std::chrono::nanoseconds(1000000000LL / std::max(1, hz))) {}
+    void FrameStart() { start_ = Clock::now(); }
+    void FrameEnd() {
+        Clock::time_point due = start_ + period_;
+        if (Clock::now() < due)
+            std::this_thread::sleep_until(due);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::duration period_;
+    Clock::time_point start_ = Clock::now();
+};
+
+// The refresh rate of the display showing the window.
+int RefreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return kDefaultRefreshRate;
+}
 
 // Key names as the input layer compares them: lower case, as SDL spells them ("escape", "space", "a").
 std::string KeyName(SDL_Keycode key) {
@@ -39,7 +72,8 @@ public:
         }
         // Touches arrive as touches; no mouse copies of them.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        bool vsync = surface_->SetVsync(true);
+        surface_->SetVsync(true);
+        FramePacer pacer(RefreshRate(surface_->Window()));
         if (!renderer_.Init(AssetsDir())) {
             Log::Error("Cannot start the renderer");
             return 1;
@@ -51,7 +85,9 @@ public:
         uint64_t freq = SDL_GetPerformanceFrequency();
         uint64_t last = SDL_GetPerformanceCounter();
         bool running = true;
+        bool firstFrameShown = false;
         while (running) {
+            pacer.FrameStart();
             running = Pump(engine);
             uint64_t now = SDL_GetPerformanceCounter();
             // A stall (window dragged, debugger) must not leap the game forward.
@@ -69,8 +105,11 @@ public:
             if (!running && !options.screenshot.empty())
                 Screenshot(engine, options.screenshot);
             surface_->Swap();
-            if (!vsync)
-                SDL_Delay(15);
+            if (!firstFrameShown) {
+                firstFrameShown = true;
+                Log::Info("First frame drawn");
+            }
+            pacer.FrameEnd();
         }
         engine.input.onScreenshot = nullptr;
         engine.app.opener = nullptr;

@@ -3,7 +3,8 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -27,27 +28,31 @@ EM_JS(int, frosting_storage_set, (const char* key, const char* value), {
 namespace engine {
 
 WebPreferences::WebPreferences(std::string storageKey) : storageKey_(std::move(storageKey)) {
-    char* text = frosting_storage_get(storageKey_.c_str());
-    if (!text)
+    char* raw = frosting_storage_get(storageKey_.c_str());
+    if (!raw)
         return;
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    std::free(text);
-    if (!doc.is_object()) {
-        Log::Error("saved preferences are damaged; starting with none");
+    std::string text(raw);
+    std::free(raw);
+    std::vector<std::string> dropped;
+    bool parsed = ParseSavedText(text, values_, dropped);
+    if (parsed && dropped.empty())
+        return;
+    // as on desktop: the damaged text is kept beside the save, and only what cannot be read is left out
+    std::string copyKey = storageKey_ + ".damaged";
+    bool kept = frosting_storage_set(copyKey.c_str(), text.c_str()) != 0;
+    std::string where = kept ? " (the saved text is kept under '" + copyKey + "')" : "";
+    if (!parsed) {
+        values_.clear();
+        Log::Error("saved preferences are damaged; starting with empty preferences" + where);
         return;
     }
-    for (auto& [k, v] : doc.items())
-        if (v.is_number_integer())
-            values_[k] = v.get<int>();
+    for (const auto& key : dropped)
+        Log::Error("saved preferences: the value of '" + key + "' is not a whole number; that key is dropped" + where);
+    dirty_ = true;
 }
 
 bool WebPreferences::Persist() {
-    nlohmann::json doc = nlohmann::json::object();
-    for (auto& [k, v] : values_)
-        doc[k] = v;
-    // keys may hold any text; replace broken UTF-8 rather than throw
-    std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return frosting_storage_set(storageKey_.c_str(), text.c_str()) != 0;
+    return frosting_storage_set(storageKey_.c_str(), SavedText(values_, /*indented=*/false).c_str()) != 0;
 }
 
 } // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/scene/SceneDocs.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+bool StatFile(const std::string& path, int64_t& size, int64_t& modified) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    size = int64_t(st.st_size);
+    modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + int64_t(st.st_mtim.tv_nsec);
+    return true;
+}
+} // namespace
+
+SceneDocs::~SceneDocs() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    if (worker_.joinable())
+        worker_.join();
+}
+
+std::shared_ptr<const SceneDocs::Doc> SceneDocs::Read(const std::string& path) {
+    auto doc = std::make_shared<Doc>();
+    if (!StatFile(path, doc->size, doc->modified))
+        return doc;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return doc;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad())
+        return doc;
+    doc->readable = true;
+    std::string text = ss.str();
+    doc->json = ParseSceneJson(text, doc->error);
+    return doc;
+}
+
+bool SceneDocs::Fresh(const Doc& doc, const std::string& path) const {
+    int64_t size = -1, modified = 0;
+    bool exists = StatFile(path, size, modified);
+    if (!doc.readable)
+        return !exists && doc.size < 0;
+    return exists && size == doc.size && modified == doc.modified;
+}
+
+std::shared_ptr<const SceneDocs::Doc> SceneDocs::Get(const std::string& path) {
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = docs_.find(path); it != docs_.end() && Fresh(*it->second, path))
+            return it->second;
+    }
+    auto doc = Read(path);
+    std::lock_guard lock(mutex_);
+    docs_[path] = doc;
+    return doc;
+}
+
+void SceneDocs::Preload(std::vector<std::string> paths) {
+#ifdef __EMSCRIPTEN__
+    std::lock_guard lock(mutex_);
+    std::reverse(paths.begin(), paths.end());
+    queue_.insert(queue_.begin(), paths.begin(), paths.end());
+#else
+    if (worker_.joinable())
+        worker_.join(); // an earlier list is done first
+    worker_ = std::thread([this, paths = std::move(paths)] {
+        for (const auto& path : paths) {
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_)
+                    return;
+                if (docs_.count(path))
+                    continue;
+            }
+            auto doc = Read(path);
+            std::lock_guard lock(mutex_);
+            docs_.try_emplace(path, std::move(doc)); // the main thread may have parsed it meanwhile
+        }
+    });
+#endif
+}
+
+void SceneDocs::Tick() {
+#ifdef __EMSCRIPTEN__
+    std::string path;
+    {
+        std::lock_guard lock(mutex_);
+        while (!queue_.empty() && docs_.count(queue_.back()))
+            queue_.pop_back();
+        if (queue_.empty())
+            return;
+        path = std::move(queue_.back());
+        queue_.pop_back();
+    }
+    auto doc = Read(path);
+    std::lock_guard lock(mutex_);
+    docs_.try_emplace(path, std::move(doc));
+#endif
+}
+
+size_t SceneDocs::Count() const {
+    std::lock_guard lock(mutex_);
+    return docs_.size();
+}
+
+std::vector<std::string> SceneDocs::AllFiles() {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(ScenesDir(), ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json" && it->path().filename() != "build.json")
+            files.push_back(it->path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace engine

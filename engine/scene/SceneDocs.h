@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+/// Scene and prefab files, each read and parsed once and kept: a scene switch builds from the parsed document
+/// instead of reading and parsing the file again. Preload parses a list of files ahead of need, on a worker
+/// thread (in the browser, which has none, one file at the end of each frame). A file changed on disk since it
+/// was parsed is parsed again.
+class SceneDocs {
+public:
+    /// One file: its parsed document, or why there is none.
+    struct Doc {
+        std::shared_ptr<const nlohmann::json> json; ///< null when the file cannot be read or parsed
+        bool readable = false;                      ///< the file could be read (json null: a syntax error)
+        std::string error;                          ///< the syntax error, with line and column
+        int64_t size = -1, modified = 0;            ///< what the file was when parsed
+    };
+
+    SceneDocs() = default;
+    ~SceneDocs();
+    SceneDocs(const SceneDocs&) = delete;
+    SceneDocs& operator=(const SceneDocs&) = delete;
+
+    /// The document of this file, parsed now unless it was already.
+    std::shared_ptr<const Doc> Get(const std::string& path);
+    /// Parses these files ahead of need (the ones not parsed yet).
+    void Preload(std::vector<std::string> paths);
+    /// Every scene and prefab file under the scenes folder.
+    static std::vector<std::string> AllFiles();
+    /// Browser: parses the next preloaded file. Elsewhere it does nothing.
+    void Tick();
+    /// Files parsed so far.
+    size_t Count() const;
+
+private:
+    static std::shared_ptr<const Doc> Read(const std::string& path);
+    bool Fresh(const Doc& doc, const std::string& path) const;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<const Doc>> docs_;
+    std::vector<std::string> queue_; ///< browser: files still to preload, last first
+    std::thread worker_;
+    bool stopping_ = false;
+};
+
+/// Parses JSON text; a syntax error leaves the result null and says where, as "line L, column C: reason".
+std::shared_ptr<const nlohmann::json> ParseSceneJson(std::string_view text, std::string& error);
+
+} // namespace engine

@@ -1,0 +1,130 @@
+#include <string>
+#include <vector>
+
+#include "engine/audio/SoundSource.h"
+#include "engine/render/OverlayColor.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/dollcake/DollCakeFixture.h"
+
+using engine::GameObject;
+
+// The first contest on a device is won; both shown scores end on their targets; fifty bites eat the cake, show
+// both controls, and a fifty-first takes nothing; eating again makes the cake whole.
+TEST_F(DollCakeFixture, TheFirstContestIsWonAndFiftyBitesEatTheCake) {
+    ToEating(1);
+    GamePlayManager* g = Tasting();
+    EXPECT_EQ(g->WinCheck, 0);
+    EXPECT_GE(g->targetScore1, 70);
+    EXPECT_LE(g->targetScore1, 79);
+    EXPECT_GE(g->targetScore2, 60);
+    EXPECT_LE(g->targetScore2, 69);
+    EXPECT_EQ(g->ShownScore1(), g->targetScore1);
+    EXPECT_EQ(g->ShownScore2(), g->targetScore2);
+    EXPECT_EQ(Count("player1 won"), 2); // once per side
+    EXPECT_EQ(Count("player2 won"), 0);
+    EXPECT_EQ(prefs().GetInt(PrefKeys::FirstTime), 1);
+
+    float whole = CakeLeft();
+    engine::Vec3 centre = g->playerCakeRefCenter->Position();
+    for (int i = 0; i < 49; ++i)
+        play->Tap({centre.x + float(i % 7 - 3) * 0.35f, centre.y + float(i % 5 - 2) * 0.4f});
+    play->Advance(0.6);
+    EXPECT_EQ(g->EatAgain->LocalScale().x, 0.0f);
+    play->Tap(centre.xy());
+    play->Advance(0.6);
+    EXPECT_FLOAT_EQ(g->EatAgain->LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(g->NextCake->LocalScale().x, 1.0f);
+    play->Tap(centre.xy());
+    EXPECT_EQ(g->Bites(), 50);
+    EXPECT_EQ(g->depthMaskParent->ChildCount(), 50);
+    EXPECT_LT(CakeLeft(), whole * 0.8f); // the bites took pieces out of the layers
+
+    g->EatAgainCake();
+    play->Frames(2);
+    EXPECT_EQ(g->Bites(), 0);
+    EXPECT_EQ(g->depthMaskParent->ChildCount(), 0);
+    EXPECT_FLOAT_EQ(CakeLeft(), whole);
+    play->Tap(centre.xy());
+    EXPECT_EQ(g->Bites(), 1);
+}
+
+// Next raises "CurrentCake" while it is 7 or less and moves the level on; after the eighth doll the first.
+TEST_F(DollCakeFixture, NextCountsTheCakeAndAfterTheLastDollComesTheFirst) {
+    struct Case {
+        int level, currentCake, wantLevel, wantCurrent;
+    };
+    for (Case c : {Case{0, 0, 1, 1}, Case{6, 7, 7, 8}, Case{7, 8, 0, 8}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        TearDown();
+        SetUp();
+        prefs().SetInt(PrefKeys::CurrentCake, c.currentCake);
+        GameManager1::Instance().level = c.level;
+        play->Load("DollCakeGamePlay");
+        play->Frames(2);
+        Tasting()->MoveToLevel();
+        Tasting()->MoveToLevel(); // a second press goes nowhere further
+        EXPECT_EQ(GameManager1::Instance().level, c.wantLevel);
+        EXPECT_EQ(prefs().GetInt(PrefKeys::CurrentCake), c.wantCurrent);
+        EXPECT_EQ(GameManager1::Instance().sceneSave, "CGP");
+    }
+    // a level past the dolls plays the last one
+    TearDown();
+    SetUp();
+    GameManager1::Instance().level = 11;
+    play->Load("DollCakeGamePlay");
+    play->Frames(2);
+    EXPECT_TRUE(play->Object("AllCakes/Level7")->ActiveSelf());
+}
+
+// The contest tune replaces the scene's music, unless the music is switched off.
+TEST_F(DollCakeFixture, TheContestTunePlaysOnlyWithTheMusicOn) {
+    for (int musicOff : {0, 1}) {
+        SCOPED_TRACE("MusicB " + std::to_string(musicOff));
+        TearDown();
+        SetUp();
+        prefs().SetInt(PrefKeys::MusicB, musicOff);
+        GameObject* player = engine->world.Create("GamePlayMusicPlayer");
+        engine->world.KeepAcrossLoads(player);
+        auto* music = player->Add<engine::SoundSource>();
+        music->clip.name = "music/dollcake";
+        music->loop = true;
+        if (!musicOff)
+            music->Play();
+        PlayToSubmit(0);
+        play->Advance(3.5);
+        EXPECT_EQ(music->clip.name, musicOff ? "music/dollcake" : "music/contest");
+        EXPECT_EQ(music->IsPlaying(), !musicOff);
+    }
+}
+
+// The rival's looks come from the game's seeded draws: the same seed, the same rival and outcome.
+TEST_F(DollCakeFixture, TheSameSeedGivesTheSameRivalAndDifferentSeedsDifferentOnes) {
+    auto looks = [&](uint64_t seed) {
+        TearDown();
+        SetUp();
+        prefs().SetInt(PrefKeys::FirstTime, 1);
+        engine->random.Seed(seed);
+        PlayToSubmit(2);
+        play->Advance(3);
+        std::string out = std::to_string(Tasting()->WinCheck) + std::to_string(Tasting()->targetScore1);
+        GameObject* rival = Tasting()->randomCake->Child(3)->Child(2);
+        for (int i = 0; i < rival->ChildCount(); ++i) {
+            GameObject* c = rival->Child(i);
+            if (auto* sr = c->Get<engine::SpriteRenderer>())
+                out += c->Name() + (sr->enabled() ? "+" : "-");
+        }
+        for (int i = 0; i < rival->Find("Dress")->ChildCount(); ++i) {
+            engine::Color col = rival->Find("Dress")->Child(i)->Get<engine::OverlayColor>()->color;
+            out += std::to_string(int(col.r * 255)) + "," + std::to_string(int(col.g * 255)) + ";";
+        }
+        for (int t = 0; t < 3; ++t)
+            out += Tasting()->randomCake->Child(t)->Get<engine::SpriteRenderer>()->sprite.name;
+        int copies = 0;
+        for (int i = 0; i < rival->Find("Spots")->ChildCount(); ++i)
+            copies += rival->Find("Spots")->Child(i)->ChildCount();
+        return out + " copies " + std::to_string(copies);
+    };
+    std::string a = looks(7);
+    EXPECT_EQ(looks(7), a);
+    EXPECT_TRUE(looks(8) != a || looks(9) != a);
+}

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include "dollcake/Drag.h"
+#include "engine/core/Paths.h"
+#include "engine/platform/InputScript.h"
+#include "engine/render/OverlayColor.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "shell/PrefKeys.h"
+#include "shell/SavedCakes.h"
+#include "tests/kitchen/LayerCakeFixture.h"
+
+using namespace engine;
+
+namespace {
+bool LockShown(GameObject* colourButton) {
+    Image* lock = colourButton->Child(1)->Get<Image>();
+    return lock->enabled();
+}
+} // namespace
+
+// The shipped script of the stage: two cuts, six coats, three decorations; the cake is saved whole and the game
+// goes on to the doll scene. The run is on the cream path, which the finished cake ends.
+TEST_F(LayerCakeFixture, ShippedScriptCutsCoatsDecoratesAndSavesTheCake) {
+    prefs().SetInt(PrefKeys::CreamColor(0), 0);
+    prefs().SetInt(PrefKeys::CreamColor(1), 3);
+    GameManager1::Instance().creamOrcake = "cream";
+    Open();
+    std::string error;
+    ASSERT_TRUE(StartInputScript(*engine, ScenesDir() + "/LayerCakeStage.script", error)) << error;
+    play->Advance(44.0);
+    // the last layer is decorated; the cake has not been counted yet
+    EXPECT_EQ(prefs().GetInt(PrefKeys::BakeCakeTotal), 0);
+    play->Advance(2.0);
+
+    EXPECT_EQ(prefs().GetInt(PrefKeys::CreamCount), 2);
+    EXPECT_EQ(prefs().GetInt(PrefKeys::BakeCakeTotal), 1);
+    SavedCakes::Cake cake = SavedCakes::Read(prefs(), 0);
+    const int expected[3][3] = {{0, 3, 0}, {3, 0, 2}, {0, 0, 3}}; // creams and decoration, by layer
+    for (int l = 0; l < 3; ++l)
+        for (int p = 0; p < 3; ++p) {
+            EXPECT_TRUE(prefs().HasKey(PrefKeys::BakeCake(l, p, 0))) << l << p;
+            EXPECT_EQ(cake.choice[l][p], expected[l][p]) << "layer " << l << " part " << p;
+        }
+    EXPECT_EQ(GameManager1::Instance().creamOrcake, "") << "the next visit is a full run";
+    EXPECT_EQ(GameManager1::Instance().sceneSave, "GP");
+    EXPECT_EQ(LoadingLoads(), 1);
+    for (const auto& line : play->Log().Lines())
+        EXPECT_EQ(line.find("scenes/"), std::string::npos) << "a scene problem: " << line;
+}
+
+// The knife: let go short of the zone it glides home and can be taken again, the line still blinking; once
+// cutting, neither the knife nor a second call to MoveKnife starts another cut; after the second cut it is put away.
+TEST_F(LayerCakeFixture, KnifeCutsOnlyAtItsZoneAndOnlyTwice) {
+    Open();
+    BringIn();
+    GameObject* knife = play->Object("Scene6/Knife");
+    Vec3 rest = play->PositionOf("Scene6/Places/KnifeRef");
+    EXPECT_TRUE(play->Object("Scene6/KnifeHint")->ActiveSelf()) << "a hint shows where the knife goes";
+    play->Drag("Scene6/Knife", {0, 6}, 0.4f);
+    play->Advance(0.5);
+    EXPECT_NEAR((knife->Position() - rest).Length(), 0, 1e-3f) << "back at its rest place";
+    EXPECT_EQ(stage->count, 0);
+    EXPECT_TRUE(play->Object("Scene6/KnifeHint")->ActiveSelf()) << "the hint is back once the knife is home";
+    auto* line0 = play->Get<SpriteRenderer>("Scene6/Cake/Line0");
+    EXPECT_TRUE(line0->enabled());
+    EXPECT_LT(line0->color.r, 0.999f) << "still blinking";
+
+    play->Drag("Scene6/Knife", {5.6f, -0.44f}, 0.6f);
+    play->Advance(0.5);
+    stage->MoveKnife(); // mid-cut
+    play->Drag(knife->Position().xy(), {0, 8}, 0.3f);
+    play->Advance(2.5);
+    EXPECT_EQ(stage->count, 1);
+    EXPECT_EQ(prefs().GetInt(PrefKeys::CreamCount), 1);
+    EXPECT_FALSE(line0->enabled()) << "the cut line is gone";
+
+    Cut(1);
+    EXPECT_EQ(stage->count, 2);
+    EXPECT_EQ(prefs().GetInt(PrefKeys::CreamCount), 2);
+    EXPECT_EQ(stage->step(), Scene6GameManager::Step::PickColour);
+    Vec3 away = knife->Position();
+    EXPECT_NEAR((away - stage->knifeInitPos).Length(), 0, 1e-3f) << "the knife left to where it came from";
+    play->Drag(away.xy(), {5.6f, -1.62f}, 0.4f);
+    stage->MoveKnife();
+    play->Advance(2.5);
+    EXPECT_NEAR((knife->Position() - away).Length(), 0, 1e-3f);
+    EXPECT_EQ(stage->count, 2);
+    EXPECT_EQ(prefs().GetInt(PrefKeys::CreamCount), 2);
+}
+
+// The creams made so far are unlocked; a stored colour the panel does not have is skipped with a line.
+TEST_F(LayerCakeFixture, CutsUnlockTheMadeCreamsAndSkipAColourOutsideThePanel) {
+    prefs().SetInt(PrefKeys::CreamColor(0), 5);
+    prefs().SetInt(PrefKeys::CreamColor(1), 42);
+    prefs().SetInt(PrefKeys::CreamCount, 1); // one cream made before: after two cuts keys 0 to 2 are read
+    Open();
+    BringIn();
+    CutBoth();
+    GameObject* row = play->Object("Scene6/Panels/SidePanel/Colours");
+    for (int i = 0; i < row->ChildCount(); ++i)
+        EXPECT_EQ(LockShown(row->Child(i)), i != 5 && i != 0) << "colour " << i; // key 2 is absent: colour 0
+    EXPECT_TRUE(play->Logged("Cream 1 has colour 42, which the cream panel does not have; skipped"));
+    EXPECT_NEAR(play->PositionOf("Scene6/Panels/SidePanel").x, play->PositionOf("Scene6/Places/PanelIn").x, 1e-3f);
+}
+
+// Double presses: whatever is pressed twice, or pressed while something is being applied, exactly one layer
+// advances, the cake is saved once and the next scene is loaded once.
+TEST_F(LayerCakeFixture, DoublePressesNeverSkipALayerOrSaveTwice) {
+    struct Case {
+        const char* what;
+        int layer;     // which layer the extra presses hit
+        bool onColour; // a colour pressed again (else a decoration)
+        int gapFrames; // frames between the two presses
+    };
+    const Case cases[] = {
+        {"colour twice in one frame apart", 0, true, 1},
+        {"colour again while the spatula comes", 1, true, 12},
+        {"decoration twice mid-cake", 0, false, 1},
+        {"decoration again while it grows", 1, false, 20},
+        {"last decoration twice", 2, false, 1},
+        {"last decoration again while the cake is saved", 2, false, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Open();
+        BringIn();
+        CutBoth();
+        for (int L = 0; L < 3; ++L) {
+            for (int coat = 0; coat < 2; ++coat) {
+                TapColour(0);
+                if (c.onColour && c.layer == L) {
+                    play->Frames(c.gapFrames);
+                    TapColour(0);
+                }
+                play->Advance(0.6);
+                RubLayer(L);
+                EXPECT_EQ(stage->cakeCount, L);
+                EXPECT_EQ(stage->zeroOrOne1, coat + 1);
+            }
+            TapDecor(L == 0 ? "Decor1" : "Decor4");
+            if (!c.onColour && c.layer == L) {
+                play->Frames(c.gapFrames);
+                TapDecor("Decor5"); // a different one: the one pressed first is kept
+            }
+            if (L < 2) {
+                play->Advance(2.2);
+                EXPECT_EQ(stage->cakeCount, L + 1);
+                EXPECT_EQ(stage->zeroOrOne1, 0);
+            }
+        }
+        play->Advance(2.0);
+        EXPECT_EQ(prefs().GetInt(PrefKeys::BakeCakeTotal), 1);
+        EXPECT_EQ(LoadingLoads(), 1);
+        SavedCakes::Cake cake = SavedCakes::Read(prefs(), 0);
+        for (int l = 0; l < 3; ++l) {
+            EXPECT_EQ(cake.choice[l][0], 0);
+            EXPECT_EQ(cake.choice[l][1], 0);
+            EXPECT_EQ(cake.choice[l][2], l == 0 ? 1 : 4) << "layer " << l;
+        }
+    }
+}
+
+// A locked colour offers more cream: No closes the dialog and nothing changes; Yes goes back to the kitchen's
+// cream path through the loading screen, once, and the cake is not counted.
+TEST_F(LayerCakeFixture, MoreCreamDialogNoClosesYesGoesToTheCreamPath) {
+    Open();
+    BringIn();
+    CutBoth();
+    GameObject* dialog = play->Object("Scene6/Panels/MoreCreamPanel");
+    TapColour(4);
+    play->Advance(0.6);
+    ASSERT_TRUE(dialog->ActiveSelf());
+    EXPECT_NEAR(dialog->Child(0)->LocalScale().x, 1, 1e-3f);
+    EXPECT_EQ(stage->step(), Scene6GameManager::Step::PickColour) << "a locked colour never starts a coat";
+    play->Tap("Scene6/Panels/MoreCreamPanel/Box/No");
+    play->Advance(0.7);
+    EXPECT_FALSE(dialog->ActiveSelf());
+    EXPECT_EQ(GameManager1::Instance().creamOrcake, "");
+    EXPECT_EQ(LoadingLoads(), 0);
+
+    Coat(0, 0);
+    TapColour(4);
+    play->Advance(0.6);
+    // two answers in the one frame before the scene goes
+    stage->MoreCreamPanelYes();
+    stage->MoreCreamPanelYes();
+    play->Advance(0.1);
+    EXPECT_EQ(GameManager1::Instance().creamOrcake, "cream");
+    EXPECT_EQ(GameManager1::Instance().sceneSave, "CGP");
+    EXPECT_EQ(LoadingLoads(), 1);
+    EXPECT_EQ(prefs().GetInt(PrefKeys::BakeCakeTotal), 0);
+    EXPECT_TRUE(prefs().HasKey(PrefKeys::BakeCake(0, 0, 0))) << "the choice made so far stays under this cake";
+}
+
+// After a coat the spatula is put away whole: no Drag left, sparkles and sound off, back at its rest place and
+// angle even when the child was still holding it; the next layer wobbles and ends exactly at its rest scale.
+TEST_F(LayerCakeFixture, SpatulaGoesHomeWholeAndTheLayerWobbleEndsAtRest) {
+    Open();
+    BringIn();
+    CutBoth();
+    GameObject* tool = play->Object("Scene6/Spatula");
+    Vec3 home = tool->Position();
+    TapColour(0);
+    play->Advance(0.6);
+    ASSERT_NE(tool->Get<Drag>(), nullptr);
+    // rub with the spatula held, and finish the coat while still holding it
+    play->Press({-2.7f, -2.9f});
+    auto* fx = play->Get<ParticleEffect>("Scene6/Spatula/Sparkles");
+    play->Frames(2);
+    EXPECT_TRUE(fx->IsPlaying());
+    play->engine().world.FindPath("Scene6/Cake/Layer0/Coat1/Card")->Get<ScratchCard>()->RubAt({0, -2.2f}); // a stroke
+    ScratchCard* card = CoatOf(0, 0)->Child(0)->Get<ScratchCard>();
+    card->Clear(); // the coat reaches its end under the finger
+    play->Advance(1.0);
+    play->Release();
+    play->Advance(0.5);
+    EXPECT_EQ(tool->Get<Drag>(), nullptr);
+    EXPECT_EQ(tool->Get<BoxArea>(), nullptr);
+    EXPECT_FALSE(tool->Get<SoundSource>()->IsPlaying());
+    play->Advance(1.0);
+    EXPECT_FALSE(fx->IsPlaying());
+    EXPECT_NEAR((tool->Position() - home).Length(), 0, 1e-3f);
+    EXPECT_NEAR(tool->LocalEuler().z, 0, 1e-3f);
+
+    Coat(0, 0);
+    GameObject* layer1 = play->Object("Scene6/Cake/Layer1");
+    layer1->SetLocalScale({1, 1, 0.5f}); // a depth scale the wobble must keep
+    Decorate(2);
+    Vec3 s = layer1->LocalScale();
+    EXPECT_FLOAT_EQ(s.x, 1);
+    EXPECT_FLOAT_EQ(s.y, 1);
+    EXPECT_FLOAT_EQ(s.z, 0.5f);
+    EXPECT_NEAR(layer1->LocalPosition().y, play->Object("Scene6/Cake/Layer0")->LocalPosition().y + 0.59f, 1e-4f);
+}
+
+// Reward-locked decorations: those unlocked before open at the start; a video unlocks the lock that was pressed,
+// even when something else is selected by the time it pays out.
+TEST_F(LayerCakeFixture, RewardUnlocksThePressedLockAndUnlockedButtonsStayOpen) {
+    prefs().SetInt("Button-2", 1);
+    prefs().SetInt("Button-12", 1);
+    Open();
+    GameObject* b1 = play->Object(std::string(kDecors) + "Button-1");
+    GameObject* b2 = play->Object(std::string(kDecors) + "Button-2");
+    EXPECT_TRUE(b2->Get<Button>()->enabled());
+    EXPECT_FLOAT_EQ(b2->Child(2)->LocalScale().x, 0);
+    EXPECT_FALSE(b1->Get<Button>()->enabled());
+
+    auto* es = EventSystem::Current();
+    es->SetSelectedGameObject(b1->Child(2));
+    stage->CreamRewardBtn();
+    es->SetSelectedGameObject(b2->Child(2)); // another press before the video paid out
+    stage->OnComplete();
+    EXPECT_TRUE(b1->Get<Button>()->enabled());
+    EXPECT_FLOAT_EQ(b1->Child(2)->LocalScale().x, 0);
+    EXPECT_EQ(prefs().GetInt("Button-1"), 1);
+}
+
+// The saved format: colour buttons, coat pictures and decorations are numbered by their place in the panels and
+// lists, and old cakes are read back by those numbers. Reordering any of them would repaint every saved cake.
+TEST_F(LayerCakeFixture, PanelOrderAndSavedKeysArePinned) {
+    Open();
+    const char* creams[] = {"#FF7A9A", "#7ED9B5", "#7CC8F2", "#FFD95A", "#7A4A32", "#B79CF2", "#FFF4E0", "#FFA95A"};
+    GameObject* row = play->Object("Scene6/Panels/SidePanel/Colours");
+    ASSERT_EQ(row->ChildCount(), 8);
+    for (int i = 0; i < 8; ++i) {
+        Color c = row->Child(i)->Child(0)->Get<OverlayColor>()->GetOverlayColor();
+        Color want;
+        ASSERT_TRUE(Color::FromHex(creams[i], want));
+        EXPECT_NEAR(c.r, want.r, 1e-3f) << i;
+        EXPECT_NEAR(c.g, want.g, 1e-3f) << i;
+        EXPECT_NEAR(c.b, want.b, 1e-3f) << i;
+        EXPECT_EQ(stage->CakeLayer1[size_t(i)].name, "kitchen/extra_coat1_" + std::to_string(i));
+        EXPECT_EQ(stage->CakeLayer2[size_t(i)].name, "kitchen/extra_coat2_" + std::to_string(i));
+    }
+    GameObject* decors = play->Object("Scene6/Panels/DecorPanel/Decorations");
+    ASSERT_EQ(decors->ChildCount(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(decors->Child(i)->Child(0)->Get<Image>()->sprite.name,
+                  "kitchen/extra_deco_thumb_" + std::to_string(i + 1));
+        EXPECT_EQ(stage->decorLayer[size_t(i)].name, "kitchen/extra_deco_" + std::to_string(i + 1));
+    }
+    EXPECT_EQ(PrefKeys::BakeCake(1, 2, 3), "BakeCake1_2_3");
+    EXPECT_EQ(PrefKeys::BakeCake(0, 0, 12), "BakeCake0_0_12");
+}
+
+// A stored choice outside the pictures (an older or damaged save) shows the first picture and says so.
+TEST_F(LayerCakeFixture, SavedValueOutsideThePicturesShowsTheFirst) {
+    Open();
+    const auto& pics = stage->decorLayer;
+    EXPECT_EQ(SavedCakes::PictureFor(pics, 3, "decoration").name, pics[3].name);
+    for (int bad : {-1, 8, 1000}) {
+        EXPECT_EQ(SavedCakes::PictureFor(pics, bad, "decoration").name, pics[0].name);
+        EXPECT_TRUE(play->Logged("Saved decoration " + std::to_string(bad) +
+                                 " is not one of the 8 pictures; showing the first"));
+    }
+    EXPECT_TRUE(SavedCakes::PictureFor({}, 0, "cream").Empty());
+}
