@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "bench/AllocCounter.h"
 #include "engine/Engine.h"
+#include "engine/core/Paths.h"
 #include "engine/platform/InputScript.h"
 #include "shell/GameManager1.h"
 
@@ -95,5 +99,46 @@ void BM_KitchenGratingSteadyAllocations(benchmark::State& state) {
         double(bench::AllocationCount() - before) / double(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_KitchenGratingSteadyAllocations)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// Logic time of every frame of the whole kitchen played by its shipped script from a fresh start (splash, menu,
+// grating, batter, mixer, oven, cream, cream mixer, the layer cake brought in): the slowest frame and the median.
+void BM_KitchenWholeRunFrameLogic(benchmark::State& state) {
+    std::vector<double> frames;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameManager1::Instance().ResetForNewRun();
+        auto e = std::make_unique<Engine>();
+        e->Boot();
+        std::string error;
+        if (!StartInputScript(*e, ScenesDir() + "/CakeGamePlay.script", error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        e->input.onScreenshot = nullptr;
+        frames.clear();
+        state.ResumeTiming();
+        for (int f = 0; f < 125 * 60; ++f) {
+            auto t0 = std::chrono::steady_clock::now();
+            e->Frame(kFixedStep);
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            frames.push_back(ms);
+            if (getenv("KB_SLOW") && ms > 1.0)
+                fprintf(stderr, "slow frame %.3f ms at %.3f (%s)\n", ms, e->time.gameTime,
+                        e->scenes.Active().name.c_str());
+        }
+        state.PauseTiming();
+        e.reset();
+        state.ResumeTiming();
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["max_frame_ms"] = frames.back();
+    state.counters["p99_frame_ms"] = frames[frames.size() * 99 / 100];
+    state.counters["median_frame_ms"] = frames[frames.size() / 2];
+}
+BENCHMARK(BM_KitchenWholeRunFrameLogic)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

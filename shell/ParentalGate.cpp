@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Text.h"
 
@@ -57,6 +58,8 @@ void ParentalGate::Ask(std::string url) {
     std::copy_n(pool.begin(), 3, choices_.begin());
     target_ = choices_[size_t(random.RangeExclusive(0, 3))];
     SetLabel(question.Get(), std::string("Ask a grown-up!\nTap the number ") + kNumberWords[target_]);
+    Log::Info("grown-up's gate: numbers " + std::to_string(choices_[0]) + " " + std::to_string(choices_[1]) + " " +
+              std::to_string(choices_[2]) + ", the one asked for is " + std::to_string(target_));
     for (int i = 0; i < 3; ++i)
         if (GameObject* button = answers ? answers->Child(i) : nullptr)
             SetLabel(button->Find("Label"), std::to_string(choices_[size_t(i)]));

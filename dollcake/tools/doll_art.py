@@ -383,8 +383,9 @@ def stamp_svg(kind):
 
 
 # --- cake layers: eight creams, eight decorations ------------------------------------------------------------
-CREAMS = [("strawberry", "#FF9DB5"), ("chocolate", "#9A6244"), ("vanilla", "#FFF1C9"), ("mint", "#9FE3C4"),
-          ("lemon", "#FFE27A"), ("blueberry", "#9DB8F2"), ("lavender", "#C9B2F5"), ("cherry", "#F26D7D")]
+# in the order of the kitchen's cream panel: a saved cake names its creams by their place there
+CREAMS = [("strawberry", "#FF7A9A"), ("mint", "#7ED9B5"), ("sky", "#7CC8F2"), ("lemon", "#FFD95A"),
+          ("chocolate", "#8B5A3C"), ("lavender", "#B79CF2"), ("vanilla", "#FFF4E0"), ("orange", "#FFA95A")]
 DECOS = ["cherries", "sprinkles", "hearts", "stars", "candles", "berries", "flowers", "pearls"]
 # a tier's three pictures share one canvas: 2.4 x 1.2 units at 100 px a unit
 TW, TH = 240, 120
@@ -400,11 +401,11 @@ def tier_svgs():
         body = g(f'<rect x="8" y="44" width="224" height="70" rx="18" fill="{c}" stroke-width="6"/>'
                  f'<path d="M8 92 h224" stroke="{darker(c)}" stroke-width="6" fill="none"/>', 6) + \
             hl(60, 62, 30, 6, 0)
-        write(f"tier_{k}", TW, TH, body, f"cake layer coated in {name} cream; 2.4 x 1.2 units")
+        write(f"tier_{k}", TW, TH, body, f"cake layer, {name} cream; 2.4 x 1.2 units")
         drip = "M8 62 q0 -20 20 -20 h184 q20 0 20 20 v8 q-10 14 -20 0 q-12 24 -24 0 q-12 18 -24 0 q-12 26 -24 0 " \
                "q-12 16 -24 0 q-12 22 -24 0 q-12 18 -24 0 q-12 26 -24 0 q-10 12 -20 0 q-10 14 -20 0z"
         write(f"frost_{k}", TW, TH, g(f'<path d="{drip}" fill="{c}" stroke-width="6"/>', 6) + hl(70, 50, 26, 5, 0),
-              f"{name} frosting dripping over a layer; 2.4 x 1.2 units")
+              f"frosting, {name} cream, dripping over a layer; 2.4 x 1.2 units")
     for k, kind in enumerate(DECOS):
         items = []
         for j in range(5):
@@ -431,7 +432,7 @@ def tier_svgs():
                                      for a in [q * math.pi * 2 / 5 for q in range(5)]) + f'<circle cx="{x}" cy="32" r="5" fill="#FFD95A"/>')
             else:
                 items.append(f'<circle cx="{x}" cy="40" r="8" fill="#FFF4E0"/><circle cx="{x + 20}" cy="42" r="6" fill="#FFF4E0"/>')
-        write(f"deco_{k}", TW, TH, g("".join(items), 4) + hl(40, 28, 6, 3, 0), f"{kind} on top of a cake layer")
+        write(f"deco_{k}", TW, TH, g("".join(items), 4) + hl(40, 28, 6, 3, 0), f"decoration, {kind}, on top of a cake layer")
 
 
 # --- tools ---------------------------------------------------------------------------------------------------

@@ -102,6 +102,14 @@ template <class T> const AtlasSprite* Renderer::FindSprite(const T& ref) const {
 
 // [Set-up] -----------------------------------------------------------------------------------------------------
 
+Color LetterboxColor(Color backdrop) {
+    // the scene's own backdrop, a shade toward the art's warm outline, so the bars frame the screen softly
+    constexpr Color kOutline{0x5B / 255.0f, 0x3A / 255.0f, 0x29 / 255.0f, 1};
+    constexpr float kShade = 0.14f;
+    return {backdrop.r + (kOutline.r - backdrop.r) * kShade, backdrop.g + (kOutline.g - backdrop.g) * kShade,
+            backdrop.b + (kOutline.b - backdrop.b) * kShade, 1};
+}
+
 Viewport LetterboxViewport(int dw, int dh, int sw, int sh) {
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
         return {0, 0, std::max(dw, 0), std::max(dh, 0)};
@@ -221,9 +229,10 @@ void Renderer::DrawFrame(Engine& engine, int dw, int dh) {
     Viewport vp = LetterboxViewport(dw, dh, engine.ScreenWidth(), engine.ScreenHeight());
 
     // Bars first, then the screen's own background inside the letterbox.
+    Color bars = LetterboxColor(bg);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, dw, dh);
-    glClearColor(0, 0, 0, 1);
+    glClearColor(bars.r, bars.g, bars.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vp.x, vp.y, vp.width, vp.height);

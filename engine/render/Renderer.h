@@ -33,6 +33,8 @@ struct Viewport {
 
 /// The largest rectangle of the screen's aspect centred in the drawable; bars fill the rest.
 Viewport LetterboxViewport(int drawableWidth, int drawableHeight, int screenWidth, int screenHeight);
+/// The colour of the bars around the letterboxed screen: the scene's backdrop, a little darker and warmer.
+Color LetterboxColor(Color backdrop);
 /// A window point (pixels, origin top-left) to the game screen's pixels (origin top-left), through the letterbox.
 Vec2 WindowToScreen(const Viewport& viewport, int windowHeight, Vec2 windowPoint, int screenWidth, int screenHeight);
 

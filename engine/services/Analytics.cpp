@@ -1,5 +1,7 @@
 #include "engine/services/Analytics.h"
 
+#include <system_error>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -42,16 +44,31 @@ void Analytics::CheckAndFixDependenciesAsync() {
     started_ = true;
     auto check = dependencyCheck ? dependencyCheck : [] { return DependencyStatus::Available; };
     // the completion runs on the worker: it only sets the flags
-    worker_ = std::thread([this, check] {
+    auto run = [this, check] {
         DependencyStatus s = check();
         status_.store(int(s), std::memory_order_relaxed);
         if (s == DependencyStatus::Available)
             ready_.store(true, std::memory_order_release);
         done_.store(true, std::memory_order_release);
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    // the browser build has no worker threads: the check completes at the next frame's pump instead
+    inline_ = run;
+#else
+    try {
+        worker_ = std::thread(run);
+    } catch (const std::system_error&) {
+        inline_ = run; // no thread to be had: the next frame runs it
+    }
+#endif
 }
 
 void Analytics::Pump() {
+    if (inline_) {
+        auto run = std::move(inline_);
+        inline_ = nullptr;
+        run();
+    }
     if (reported_ || !done_.load(std::memory_order_acquire))
         return;
     reported_ = true;

@@ -69,6 +69,7 @@ private:
     bool started_ = false;
     bool reported_ = false;
     std::thread worker_;
+    std::function<void()> inline_; ///< a check to run on the main thread (no worker threads here)
     std::FILE* file_ = nullptr;
     const double* clock_ = nullptr;
 };

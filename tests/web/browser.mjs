@@ -16,12 +16,15 @@ const root = path.resolve(process.argv[2] || path.join(here, '../../build-web/si
 const out = path.resolve(process.argv[3] || path.dirname(root));
 const { chromium } = require(path.join(here, '../../tools/node/node_modules/playwright-core'));
 
-const kTotalBudgetMs = 110_000; // the whole run stops itself before two minutes
+const kTotalBudgetMs = 170_000; // the whole run stops itself before three minutes
 const kMenuTimeoutMs = 30_000;
 // wider than the game's 9:16 screen: bars on both sides, so taps go through the letterbox
 const kViewport = { width: 400, height: 640 };
 const kScale = 2;
 const kAdServer = process.env.FROSTING_AD_SERVER || 'https://ads.orvanestudio.example/'; // a high-density phone: the canvas must follow the device pixel ratio
+
+// what the ad server answers after the reload: ads off for this run, so no full-screen ad covers the menu's buttons
+const kAdDocument = '{"hide_ads": 1, "serving_affected_version": 0}';
 
 const types = {
     '.html': 'text/html; charset=utf-8',
@@ -29,12 +32,21 @@ const types = {
     '.wasm': 'application/wasm',
     '.data': 'application/octet-stream',
     '.png': 'image/png',
+    '.svg': 'image/svg+xml',
+    '.webmanifest': 'application/manifest+json',
 };
+
+// Paths the server answers with 404, to stand for a failed download.
+const missing = new Set();
 
 function serve(dir) {
     const server = http.createServer((req, res) => {
         const url = new URL(req.url, 'http://x');
         let rel = decodeURIComponent(url.pathname);
+        if (missing.has(rel)) {
+            res.writeHead(404).end();
+            return;
+        }
         if (rel.endsWith('/')) rel += 'index.html';
         const file = path.join(dir, path.normalize(rel));
         if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -74,12 +86,16 @@ async function regionStats(page, png, region) {
             const w = Math.round(region.w * img.width), h = Math.round(region.h * img.height);
             const px = g.getImageData(x, y, w, h).data;
             const colours = new Set();
-            let lit = 0;
+            let lit = 0, cream = 0;
             for (let i = 0; i < px.length; i += 4) {
                 colours.add(((px[i] >> 3) << 10) | ((px[i + 1] >> 3) << 5) | (px[i + 2] >> 3));
                 if (px[i] + px[i + 1] + px[i + 2] > 60) lit++;
+                // the messages' cream background, #FFF4E0
+                if (Math.abs(px[i] - 255) + Math.abs(px[i + 1] - 244) + Math.abs(px[i + 2] - 224) < 24) cream++;
             }
-            return { colours: colours.size, litFraction: lit / (px.length / 4), width: img.width, height: img.height };
+            const n = px.length / 4;
+            return { colours: colours.size, litFraction: lit / n, creamFraction: cream / n, width: img.width,
+                     height: img.height };
         },
         { data: png.toString('base64'), region },
     );
@@ -138,7 +154,11 @@ async function main() {
         const fetched = new Set();
         const adRequests = [];
         let adMode = 'hang';
-        page.on('console', (m) => log.push(m.text()));
+        const consoleKinds = new Set();
+        page.on('console', (m) => {
+            log.push(m.text());
+            if (/^\d+\.\d{3} \[/.test(m.text())) consoleKinds.add(m.type());
+        });
         page.on('pageerror', (e) => log.push('page error: ' + e.message));
         // The page's code and data come from the served folder only. The game's own requests to its ad server
         // (XHR from the fetch client) are expected; they are answered here with a failure so the run stays offline.
@@ -147,6 +167,8 @@ async function main() {
         await context.route('**/*', (route) => {
             const r = route.request();
             const u = r.url();
+            // the page's own files, also when its service worker asks for them
+            if (u.startsWith(origin + '/')) return route.continue();
             let owner = null;
             try {
                 owner = r.frame().page();
@@ -166,12 +188,21 @@ async function main() {
             adRequests.push(u);
             // first load: the server never answers (the request's time-out); after the reload it answers
             if (adMode === 'hang') return undefined;
-            return route.fulfill({ status: 200, contentType: 'application/json', body: '{}',
+            return route.fulfill({ status: 200, contentType: 'application/json', body: kAdDocument,
                 headers: { 'Access-Control-Allow-Origin': '*' } });
         });
         page.on('request', (r) => {
             if (r.url().startsWith(origin + '/')) fetched.add(new URL(r.url()).pathname);
         });
+        // waits for game time, not wall time: a busy machine draws fewer frames
+        const waitGame = async (seconds) => {
+            const t0 = await page.evaluate(() => window.Module.frostingApp.gameTime());
+            for (const until = Date.now() + 20_000; Date.now() < until;) {
+                await page.waitForTimeout(100);
+                const t = await page.evaluate(() => window.Module.frostingApp.gameTime()).catch(() => t0);
+                if (t >= t0 + seconds) return;
+            }
+        };
         const waitLog = async (text, timeout) => {
             for (const until = Date.now() + timeout; Date.now() < until;) {
                 if (log.some((l) => l.includes(text))) return true;
@@ -201,7 +232,7 @@ async function main() {
 
         // --- the menu opens after the intro --------------------------------------------------------------
         check(await waitLog('Loaded scene MainMenu', kMenuTimeoutMs), 'the menu opens after the intro');
-        await page.waitForTimeout(2500); // the buttons grow in
+        await waitGame(3.2); // the buttons grow in
         if (process.env.FROSTING_WEB_LOG) for (const l of log) console.log('  | ' + l);
         const after = (first, second) => {
             const i = log.findIndex((l) => l.includes(first));
@@ -240,10 +271,17 @@ async function main() {
             Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
             document.dispatchEvent(new Event('visibilitychange'));
         }, hidden);
+        const held = () => page.evaluate(() => window.Module.frostingApp.soundHeld());
+        const heldBefore = await held();
         await setHidden(true);
         const hiddenFocus = (await app())[0];
+        const heldHidden = await held();
+        await page.screenshot({ path: path.join(out, 'web-hidden.png') });
         await setHidden(false);
         const shownFocus = (await app())[0];
+        const heldShown = await held();
+        check(!heldBefore && heldHidden && !heldShown,
+              `a hidden tab holds every sound, which goes on when it shows again (${heldBefore}, ${heldHidden}, ${heldShown})`);
         await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
         const blurFocus = (await app())[0];
         await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
@@ -269,13 +307,13 @@ async function main() {
         const kept = await page.evaluate(() => [window.Module.frostingPrefs.get('WebCheck', -1),
             window.Module.frostingPrefs.get('WebHand', -1)]);
         check(kept[0] === 42 && kept[1] === 7, `a reload keeps the preferences (read back ${kept.join(', ')})`);
-        const fetchedDoc = await waitLog('Fetched the ad configuration (2 bytes)', 10_000);
+        const fetchedDoc = await waitLog(`Fetched the ad configuration (${kAdDocument.length} bytes)`, 10_000);
         check(fetchedDoc && after('Fetched the ad configuration', 'Initialization Start'),
               'the ad start-up goes on with the configuration the server sent');
 
         // --- the mouse works as well as touch --------------------------------------------------------------
         check(await waitLog('Loaded scene MainMenu', kMenuTimeoutMs), 'the menu opens again after the reload');
-        await page.waitForTimeout(2500);
+        await waitGame(3.2);
         const menu2 = await page.screenshot();
         await page.mouse.click(kViewport.width * 0.5, kViewport.height * playY);
         await page.waitForTimeout(1200);
@@ -288,13 +326,106 @@ async function main() {
         const gameW = kViewport.height * 9 / 16;
         const tabs = [];
         context.on('page', (p) => tabs.push(p));
-        await page.mouse.click((kViewport.width - gameW) / 2 + gameW * (0.5 - 4.2 / (2 * 12.28 * 9 / 16)),
-                               kViewport.height * (0.5 + 9.6 / (2 * 12.28)));
+        const atWorld = (x, y) => [(kViewport.width - gameW) / 2 + gameW * (0.5 + x / (2 * 12.28 * 9 / 16)),
+                                   kViewport.height * (0.5 - y / (2 * 12.28))];
+        log.length = 0;
+        await page.mouse.click(...atWorld(-4.2, -9.6));
+        // a grown-up's gate stands first: its three number buttons sit at x -3, 0, 3 and y -1.6 world units
+        check(await waitLog("grown-up's gate: numbers", 3000) && opened.length === 0,
+              'the privacy-policy link asks the grown-up\'s gate first and opens nothing yet');
+        await page.waitForTimeout(300);
+        await page.screenshot({ path: path.join(out, 'web-gate.png') });
+        const gateLine = log.find((l) => l.includes("grown-up's gate: numbers")) || '';
+        const g = /numbers (\d) (\d) (\d), the one asked for is (\d)/.exec(gateLine);
+        const right = g ? [g[1], g[2], g[3]].indexOf(g[4]) : 1;
+        await page.mouse.click(...atWorld([-3, 0, 3][right], -1.6));
         for (let i = 0; i < 30 && opened.length === 0; i++) await page.waitForTimeout(100);
         const opener = tabs.length ? await tabs[0].evaluate(() => window.opener === null).catch(() => null) : null;
         check(opened.some((u) => u.startsWith('https://orvanestudio.example/privacy')) && tabs.length === 1,
-              `the privacy-policy link opens in a new tab (${opened.join(' ') || 'nothing opened'}; opener cut: ${opener})`);
+              `the grown-up's right answer opens the privacy-policy page in a new tab (${opened.join(' ') || 'nothing opened'}; opener cut: ${opener})`);
         for (const t of tabs) await t.close();
+
+        // --- the page: favicon, manifest, plain console lines ---------------------------------------------------
+        check(fetched.has('/favicon.svg') || (await page.evaluate(() => fetch('favicon.svg').then((r) => r.ok))),
+              'the page has a favicon');
+        const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()).catch(() => null));
+        check(manifest && manifest.display === 'fullscreen' && manifest.orientation === 'portrait' &&
+              manifest.icons.length >= 2, 'the page has a web app manifest (full screen, portrait, icons)');
+        check(consoleKinds.size === 1 && consoleKinds.has('info') && !log.some((l) => l.includes('<color')),
+              `game log lines reach the console as plain info lines (${[...consoleKinds].join(', ')})`);
+
+        // --- a lost WebGL context shows a message, and comes back drawing ------------------------------------------
+        await page.evaluate(() => {
+            window.frostingLose = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+            window.frostingLose.loseContext();
+        });
+        await page.waitForTimeout(400);
+        const lostShot = await page.screenshot({ path: path.join(out, 'web-context-lost.png') });
+        const lostStats = await regionStats(page, lostShot, { x: 0, y: 0, w: 1, h: 1 });
+        const lostKind = await page.evaluate(() => !document.getElementById('message').hidden &&
+            document.getElementById('message').dataset.kind);
+        check(lostKind === 'lost' && lostStats.creamFraction > 0.5,
+              `a lost WebGL context shows its message (${lostKind}, ${(lostStats.creamFraction * 100).toFixed(0)}% message)`);
+        await page.evaluate(() => window.frostingLose.restoreContext());
+        await page.waitForTimeout(1200);
+        const backShot = await page.screenshot({ path: path.join(out, 'web-context-restored.png') });
+        const backStats = await regionStats(page, backShot, { x: 0.1, y: 0.1, w: 0.8, h: 0.8 });
+        const messageGone = await page.evaluate(() => document.getElementById('message').hidden);
+        check(messageGone && backStats.colours > 8 && backStats.creamFraction < 0.5,
+              `the restored context draws the game again (${backStats.colours} colours, message hidden: ${messageGone})`);
+
+        // --- a second visit with the network cut off still plays ------------------------------------------------
+        const keptFiles = await page.evaluate(async () => {
+            await navigator.serviceWorker.ready;
+            for (let i = 0; i < 50; i++) {
+                const c = await caches.open('frosting-files');
+                const keys = await c.keys();
+                if (keys.length >= 6) return keys.length;
+                await new Promise((r) => setTimeout(r, 100));
+            }
+            return 0;
+        }).catch(() => 0);
+        check(keptFiles >= 6, `the service worker keeps the game's files (${keptFiles})`);
+        log.length = 0;
+        adMode = 'hang';
+        await context.setOffline(true);
+        await page.reload({ waitUntil: 'load' }).catch(() => undefined);
+        const offlinePlays = await waitLog('Loaded scene MainMenu', kMenuTimeoutMs);
+        const offlineShot = await page.screenshot({ path: path.join(out, 'web-offline.png') });
+        const offlineStats = await regionStats(page, offlineShot, { x: 0.1, y: 0.1, w: 0.8, h: 0.8 });
+        check(offlinePlays && offlineStats.colours > 8,
+              `a second visit with the network off loads from the kept files and plays (${offlineStats.colours} colours)`);
+        await context.setOffline(false);
+
+        // --- the page's failure messages --------------------------------------------------------------------------
+        const failure = async (what, prepare, expectKind, retry) => {
+            const ctx = await browser.newContext({ viewport: kViewport, deviceScaleFactor: kScale, serviceWorkers: 'block' });
+            const p = await ctx.newPage();
+            await prepare(ctx, p);
+            await p.goto(origin + '/', { waitUntil: 'load' });
+            await p.waitForTimeout(1500);
+            const shot = await p.screenshot({ path: path.join(out, `web-fail-${expectKind}.png`) });
+            const stats = await regionStats(p, shot, { x: 0, y: 0, w: 1, h: 1 });
+            const state = await p.evaluate(() => {
+                const m = document.getElementById('message');
+                return { shown: !m.hidden, kind: m.dataset.kind, retry: !document.getElementById('retry').hidden,
+                         title: document.getElementById('message-title').textContent,
+                         bar: document.getElementById('loading').offsetParent !== null };
+            });
+            check(state.shown && state.kind === expectKind && state.retry === retry && !state.bar &&
+                  stats.creamFraction > 0.5,
+                  `${what}: "${state.title}" shown${retry ? ' with a retry' : ''}, no loading bar left (${(stats.creamFraction * 100).toFixed(0)}% message)`);
+            await ctx.close();
+        };
+        await failure('WebGL disabled', (ctx) => ctx.addInitScript(() => {
+            const get = HTMLCanvasElement.prototype.getContext;
+            HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+                return /webgl/.test(kind) ? null : get.call(this, kind, ...rest);
+            };
+        }), 'webgl', false);
+        missing.add('/frosting.data');
+        await failure('the data file missing', async () => {}, 'download', true);
+        missing.clear();
 
         // --- nothing from outside, the figures ------------------------------------------------------------
         check(outside.length === 0, `nothing downloads from outside the served folder${outside.length ? ': ' + outside.join(' ') : ''}`);

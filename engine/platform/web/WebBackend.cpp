@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -38,6 +39,13 @@ EM_JS(int, frosting_web_hidden, (), { return document.hidden ? 1 : 0; });
 // noopener: the opened page gets no handle back to the game's window
 EM_JS(void, frosting_web_open, (const char* url), {
     window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+});
+// The page shows its own friendly message for what the game cannot get past ("webgl"), and for a lost picture.
+EM_JS(void, frosting_web_page_event, (const char* what), {
+    var name = UTF8ToString(what);
+    var hooks = { webgl: 'onGameFailed', lost: 'onContextLost', restored: 'onContextRestored' };
+    var hook = Module[hooks[name]];
+    if (hook) hook(name);
 });
 // Lets the page (and the browser test) see how far the game is: the first drawn frame and the current scene.
 EM_JS(void, frosting_web_report_frame, (double at), {
@@ -70,7 +78,9 @@ EM_JS(void, frosting_web_install_page_hooks, (), {
     };
     Module.frostingApp = {
         hasFocus: function() { return _frosting_web_app_state(0) !== 0; },
-        reachable: function() { return _frosting_web_app_state(1) !== 0; }
+        reachable: function() { return _frosting_web_app_state(1) !== 0; },
+        soundHeld: function() { return _frosting_web_app_state(2) !== 0; },
+        gameTime: function() { return _frosting_web_app_state(3) / 1000; }
     };
     Module.frostingPrefs = {
         get: function(key, fallback) {
@@ -109,7 +119,7 @@ public:
         engine_ = &engine;
         options_ = options;
         gBackend = this;
-        renderer_.BeginLoad(AssetsDir());
+        renderer_->BeginLoad(AssetsDir());
         FitCanvas();
 
         EmscriptenWebGLContextAttributes attrs;
@@ -124,10 +134,12 @@ public:
         context_ = emscripten_webgl_create_context(kCanvas, &attrs);
         if (context_ <= 0 || emscripten_webgl_make_context_current(context_) != EMSCRIPTEN_RESULT_SUCCESS) {
             Log::Error("Cannot make a WebGL context on the page's canvas");
+            frosting_web_page_event("webgl");
             return 1;
         }
-        if (!renderer_.Init(AssetsDir())) {
+        if (!renderer_->Init(AssetsDir())) {
             Log::Error("Cannot start the renderer");
+            frosting_web_page_event("webgl");
             return 1;
         }
         engine.app.opener = [](const std::string& url) { frosting_web_open(url.c_str()); };
@@ -159,7 +171,8 @@ private:
         last_ = now;
         FitCanvas();
         engine_->Frame(dt);
-        renderer_.DrawFrame(*engine_, pixelWidth_, pixelHeight_);
+        if (!contextLost_)
+            renderer_->DrawFrame(*engine_, pixelWidth_, pixelHeight_);
         if (!drawn_) {
             drawn_ = true;
             frosting_web_report_frame(now);
@@ -279,6 +292,31 @@ private:
         return EM_FALSE;
     }
 
+    // The browser may take the GL context away (a driver reset, too many pages drawing); the game plays on
+    // unseen, and once the context is back every shader and texture is made again and the next frame redraws.
+    static EM_BOOL OnContextLost(int, const void*, void* user) {
+        auto* self = static_cast<WebBackend*>(user);
+        self->contextLost_ = true;
+        Log::Warning("the WebGL context was lost; waiting for the browser to give it back");
+        frosting_web_page_event("lost");
+        return EM_TRUE; // handled: the browser may restore it
+    }
+
+    static EM_BOOL OnContextRestored(int, const void*, void* user) {
+        auto* self = static_cast<WebBackend*>(user);
+        self->renderer_ = std::make_unique<Renderer>();
+        self->renderer_->BeginLoad(AssetsDir());
+        if (!self->renderer_->Init(AssetsDir())) {
+            Log::Error("Cannot start the renderer again after the WebGL context came back");
+            return EM_TRUE;
+        }
+        self->contextLost_ = false;
+        Log::Info("the WebGL context is back; the picture is drawn again");
+        frosting_web_page_event("restored");
+        frosting_web_resume_audio();
+        return EM_TRUE;
+    }
+
     static EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* user) {
         auto* self = static_cast<WebBackend*>(user);
         self->blurred_ = type == EMSCRIPTEN_EVENT_BLUR;
@@ -298,13 +336,16 @@ private:
         emscripten_set_visibilitychange_callback(this, EM_FALSE, &OnVisibility);
         emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &OnFocus);
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &OnFocus);
+        emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, &OnContextLost);
+        emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, &OnContextRestored);
         frosting_web_watch_online();
     }
 
     Engine* engine_ = nullptr;
     AppOptions options_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
-    Renderer renderer_;
+    std::unique_ptr<Renderer> renderer_ = std::make_unique<Renderer>();
+    bool contextLost_ = false;
     std::unordered_map<long, int> fingers_;
     double last_ = 0;
     double cssWidth_ = 1, cssHeight_ = 1;
@@ -328,12 +369,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void frosting_web_set_online(int online) {
         engine::gBackend->SetOnline(online != 0);
 }
 
-// The page's hooks: 0 focus, 1 network reachable.
+// The page's hooks: 0 focus, 1 network reachable, 2 every sound held (the app is out of focus), 3 game time in ms.
 extern "C" EMSCRIPTEN_KEEPALIVE int frosting_web_app_state(int which) {
     auto* engine = engine::Engine::TryGet();
     if (!engine)
         return 0;
-    return which == 0 ? int(engine->app.hasFocus) : int(engine->app.InternetReachable());
+    switch (which) {
+    case 0:
+        return int(engine->app.hasFocus);
+    case 1:
+        return int(engine->app.InternetReachable());
+    case 2:
+        return int(engine->audio.Suspended());
+    default:
+        return int(engine->time.gameTime * 1000.0);
+    }
 }
 extern "C" EMSCRIPTEN_KEEPALIVE int frosting_web_get_int(const char* key, int fallback) {
     auto* engine = engine::Engine::TryGet();
