@@ -183,7 +183,7 @@ Routine GamePlayManager::SubmitCharacter() {
 Routine GamePlayManager::ScoreAnimate(ParticleEffect* particleSystem, GameObject* start, GameObject* end,
                                       int targetScore, int* currentScore, GameObject* scoreText) {
     Handle<ParticleEffect> spark = particleSystem;
-    Handle<GameObject> from = start, to = end, label = scoreText;
+    Handle<GameObject> to = end, label = scoreText;
     std::vector<Handle<GameObject>> points;
     if (start)
         for (int i = 0; i < start->ChildCount(); ++i)
