@@ -226,8 +226,9 @@ TEST_F(AdmobFixture, BannerSizesPositionsAndTheCollapsibleExtra) {
         for (const auto& call : e.ads.Calls())
             if (call.name == "LoadBanner") {
                 EXPECT_EQ(call.request.extras.count("collapsible"), c.extra ? 1u : 0u) << c.id;
-                if (c.extra)
+                if (c.extra) {
                     EXPECT_EQ(call.request.extras.at("collapsible"), c.extra);
+                }
             }
     }
     EXPECT_EQ(e.ads.VisibleViewCount(), 4) << "one banner per placement";
