@@ -34,6 +34,7 @@ constexpr float kWobbleSeconds = 0.3f;
 constexpr float kHintLift = 1.2f;       // hint arrows float this far above what they point at
 constexpr float kHintBob = 0.5f;        // and move this far to and fro
 constexpr float kHintBobSeconds = 0.5f; // each way
+constexpr float kHintGoneBelow = 0.97f; // a coat this far rubbed on needs no more hint
 
 Preferences& Prefs() {
     return *Engine::Get().prefs;
@@ -351,6 +352,19 @@ Routine Scene6GameManager::EnableInputWait(Handle<GameObject> b) {
         hint->SetPosition({at.x - kHintBob, at.y + kHintLift, 0});
         hint->SetActive(true);
         Tweens::MoveX(hint, at.x + kHintBob, kHintBobSeconds).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);
+    }
+}
+
+void Scene6GameManager::Update() {
+    // the rub hint goes once the child has started on the coat
+    GameObject* hint = rubHint.Get();
+    if (step_ != Step::Rubbing || !hint || !hint->ActiveSelf())
+        return;
+    GameObject* coat = CurrentCoat();
+    ScratchCard* card = coat && coat->ChildCount() > 0 ? coat->Child(0)->Get<ScratchCard>() : nullptr;
+    if (card && card->Progress() < kHintGoneBelow) {
+        Tweens::Kill(hint);
+        hint->SetActive(false);
     }
 }
 

@@ -75,6 +75,7 @@ public:
 
     // --- operations ------------------------------------------------------------------------------------------
     void Awake() override;
+    void Update() override;
     /// Starts the stage (the kitchen controller calls it).
     void BringIn();
     /// One cut with the knife (the knife draggable starts it when the knife reaches the cut zone).

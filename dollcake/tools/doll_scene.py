@@ -28,9 +28,9 @@ ROWS = [
     [("hat", "Colorful"), ("stamps", "Tap"), ("tiara", "Simple"), ("necklace", "Simple")],
 ]
 # the level's own cake (tier by tier: cream, frosting, decoration), offered when none was baked yet
-READY = [[0, 2, 0, 0, 0, 1, 0, 2, 3], [1, 1, 7, 2, 1, 0, 1, 2, 6], [3, 2, 1, 3, 3, 6, 2, 3, 3],
-         [4, 2, 5, 4, 4, 1, 2, 4, 6], [5, 2, 5, 5, 5, 7, 2, 5, 3], [6, 0, 1, 3, 4, 1, 5, 6, 3],
-         [7, 0, 0, 0, 7, 2, 7, 0, 4], [2, 4, 7, 2, 2, 6, 4, 2, 2]]
+READY = [[0, 6, 5, 0, 0, 1, 0, 6, 0], [4, 4, 1, 4, 6, 5, 4, 4, 4], [1, 6, 6, 1, 1, 1, 1, 6, 3],
+         [3, 6, 3, 3, 3, 6, 3, 6, 7], [2, 6, 5, 2, 2, 1, 2, 6, 3], [5, 1, 1, 2, 3, 1, 0, 7, 3],
+         [0, 7, 0, 7, 0, 2, 0, 7, 0], [6, 6, 7, 6, 3, 6, 6, 6, 2]]
 TIER_W = [2.6, 2.2, 1.8]
 
 
@@ -271,15 +271,15 @@ def level(i, lv):
     # interface
     colours = []
     for k, col in enumerate(PAINTS):
-        kids = [obj("Shine"), ui("Lock", (0.45, -0.45), (0.8, 0.8), image("doll/video"))] if k in LOCKED else []
-        colours.append(ui(f"C{k}", (0, 6.6 - 1.9 * k), (1.6, 1.6), image("doll/swatch", color=col),
+        kids = [obj("Shine"), ui("Lock", (0.42, -0.4), (0.65, 0.65), image("doll/video"))] if k in LOCKED else []
+        colours.append(ui(f"C{k}", (0, 4.97 - 1.42 * k), (1.3, 1.3), image("doll/swatch", color=col),
                           [button(call("Sounds/Tap", "SoundSource", "Play"),
                                   call(f"{L}/SidePanel/Viewport/Colours/C{k}", "ButtonsClick", "AssignColor")),
                            {"type": "ButtonsClick", "cakeManager": L}], kids))
     side = ui("SidePanel", PANEL_OUT, (2.6, 12), image("doll/panel"),
               [{"type": "ScrollView", "content": f"{L}/SidePanel/Viewport/Colours", "viewport": f"{L}/SidePanel/Viewport",
                 "horizontal": False, "vertical": True}],
-              [ui("Viewport", None, (2.4, 11.4), None, None, [ui("Colours", (0, 0), (2.2, 1.9 * len(PAINTS)), None, None, colours)])])
+              [ui("Viewport", None, (2.4, 11.6), None, None, [ui("Colours", (0, 0), (2.2, 1.42 * len(PAINTS)), None, None, colours)])])
     acc_colours = [ui(f"A{k}", (0, 3.2 - 1.6 * k), (1.4, 1.4), image("doll/swatch", color=col),
                       [button(call("Sounds/Tap", "SoundSource", "Play"),
                               call(f"{L}/AccessoryPanel/A{k}", "AccessoryScript", "AccessoryColorFunc")),
@@ -434,7 +434,7 @@ def comparison():
         obj("LineRef", (0, -1.5)), obj("PlayerRef", PLAYER_REF), obj("RivalRef", RIVAL_REF),
         obj("PlayerCentre", PLAYER_CENTRE),
         obj("Vs", (0, 1.0), [sprite("doll/vs", (2.2, 2.2), 41)], scale=0),
-        obj("Win", (0, 7.6), [sprite("doll/win", (4.2, 4.6), 60)],
+        obj("Win", (0, 9.0), [sprite("doll/win", (3.6, 3.96), 60)],
             [obj("Sparkles", None, [{"type": "ParticleEffect", "sprite": "fx/sparkle", "burstCount": 40,
                                      "rate": 0, "lifetimeMin": 0.6, "lifetimeMax": 1.2, "speedMin": 2,
                                      "speedMax": 5, "startSize": 0.5, "endSize": 0.1, "gravity": [0, -2],
@@ -568,8 +568,9 @@ def script(i, lv):
     sc.lines.append("# the contest counts both scores, then the cake is eaten in fifty bites")
     sc.wait(9.5)
     sc.at(sc.t, f"screenshot contest{i}.png")
-    sc.wait(9.0)
+    sc.wait(5.4)
     sc.at(sc.t, f"screenshot result{i}.png")
+    sc.wait(3.6)
     for k in range(50):
         x = PLAYER_CENTRE[0] + ((k * 7) % 11 - 5) * 0.35
         y = PLAYER_CENTRE[1] + 0.3 + ((k * 3) % 7 - 3) * 0.45

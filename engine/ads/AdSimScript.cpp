@@ -1,8 +1,8 @@
 #include "engine/ads/AdSimScript.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -26,9 +26,10 @@ std::vector<std::string> Words(std::string_view line) {
 }
 
 bool Number(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && p == end;
+    // strtod here: the browser build's C++ library has no floating-point from_chars
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out);
 }
 
 /// Reads words from `i`: an answer and an optional "after S".

@@ -6,10 +6,10 @@
 namespace engine {
 
 namespace {
-constexpr double kHeadlessCloseAfterVideo = 0.5; ///< a headless run lets the reward land before it closes
-constexpr double kMaxCloseDelay = 5.0;           ///< the close button never waits longer than this
-constexpr float kCloseButtonDp = 56;             ///< side of the round close button
-constexpr float kCloseButtonInsetDp = 18;        ///< its distance from the top-right corner
+constexpr double kHeadlessGrace = 0.5;    ///< a headless run closes this long after the close button came up
+constexpr double kMaxCloseDelay = 5.0;    ///< the close button never waits longer than this
+constexpr float kCloseButtonDp = 56;      ///< side of the round close button
+constexpr float kCloseButtonInsetDp = 18; ///< its distance from the top-right corner
 constexpr float kDpPerShortSide = 360;
 constexpr uint64_t kStreamSalt = 0xAD5A17C0FFEEull; ///< keeps the ad stream apart from the game's
 constexpr int kNoFillCode = 3;
@@ -105,8 +105,9 @@ void AdSimulator::Frame(float realDelta) {
     }
     if (screen_ && headless) {
         double age = clock_ - screen_->openedAt;
-        double closeAt = screen_->format == Format::Rewarded ? videoLength + kHeadlessCloseAfterVideo
-                                                             : std::min(closeDelay, kMaxCloseDelay);
+        // an interstitial once its close button has been up a moment; a rewarded video once its reward came
+        double closeAt = kHeadlessGrace + (screen_->format == Format::Rewarded ? std::max(videoLength, 0.0)
+                                                                               : std::min(closeDelay, kMaxCloseDelay));
         if (age >= closeAt)
             CloseFullScreen();
     }

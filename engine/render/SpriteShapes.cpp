@@ -74,14 +74,16 @@ const SpriteShapes::Page* SpriteShapes::PageOf(int index) {
         if (!pageFiles_[size_t(index)].empty() && ReadPng(dir_ + "/" + pageFiles_[size_t(index)], w, h, rgba)) {
             p.w = w;
             p.h = h;
-            p.alpha.resize(size_t(w) * size_t(h));
-            for (size_t i = 0; i < p.alpha.size(); ++i)
-                p.alpha[i] = rgba[i * 4 + 3];
+            size_t n = size_t(w) * size_t(h);
+            p.opaque.assign((n + 7) / 8, 0);
+            for (size_t i = 0; i < n; ++i)
+                if (rgba[i * 4 + 3] >= kOpaqueAlpha)
+                    p.opaque[i >> 3] |= uint8_t(1u << (i & 7));
         } else {
             Log::Warning("Cannot read page " + std::to_string(index) + " of the packed textures for picture shapes");
         }
     }
-    return p.alpha.empty() ? nullptr : &p;
+    return p.opaque.empty() ? nullptr : &p;
 }
 
 bool SpriteShapes::Sample(std::string_view sprite, int w, int h, bool flipX, bool flipY, std::vector<uint8_t>& out) {
@@ -93,15 +95,15 @@ bool SpriteShapes::Sample(std::string_view sprite, int w, int h, bool flipX, boo
     if (it == shapes_.end())
         return false;
     const Shape& s = it->second;
-    const uint8_t* src = s.alpha.data();
-    int stride = s.w;
+    const Page* page = nullptr;
     if (s.page >= 0) {
-        const Page* p = PageOf(s.page);
-        if (!p || s.x + s.w > p->w || s.y + s.h > p->h)
+        page = PageOf(s.page);
+        if (!page || s.x + s.w > page->w || s.y + s.h > page->h)
             return false;
-        src = p->alpha.data() + size_t(s.y) * size_t(p->w) + size_t(s.x);
-        stride = p->w;
     }
+    auto opaque = [&](int col, int row) {
+        return page ? page->At(s.x + col, s.y + row) : s.alpha[size_t(row) * size_t(s.w) + size_t(col)] >= kOpaqueAlpha;
+    };
     out.resize(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y) {
         // mask rows run from the bottom, picture rows from the top
@@ -110,7 +112,7 @@ bool SpriteShapes::Sample(std::string_view sprite, int w, int h, bool flipX, boo
         for (int x = 0; x < w; ++x) {
             int u = int((float(x) + 0.5f) / float(w) * float(s.w));
             int col = flipX ? s.w - 1 - u : u;
-            out[size_t(y) * size_t(w) + size_t(x)] = src[size_t(row) * size_t(stride) + size_t(col)] >= kOpaqueAlpha;
+            out[size_t(y) * size_t(w) + size_t(x)] = opaque(col, row);
         }
     }
     return true;

@@ -11,7 +11,7 @@ namespace engine {
 /// can count only the part of the card a child can see.
 ///
 /// The manifest is read on first use; a page is decoded the first time one of its pictures is asked for, and
-/// only its alpha channel is kept.
+/// only one bit a pixel (opaque or not) is kept: 512 KiB for a 2048 x 2048 page.
 class SpriteShapes {
 public:
     /// Alpha from this value up counts as opaque.
@@ -34,7 +34,11 @@ private:
     struct Page {
         bool tried = false;
         int w = 0, h = 0;
-        std::vector<uint8_t> alpha;
+        std::vector<uint8_t> opaque; ///< one bit a pixel, row by row from the top
+        bool At(int x, int y) const {
+            size_t i = size_t(y) * size_t(w) + size_t(x);
+            return (opaque[i >> 3] >> (i & 7)) & 1;
+        }
     };
     void ReadManifest();
     const Page* PageOf(int index);

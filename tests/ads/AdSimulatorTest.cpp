@@ -129,8 +129,11 @@ TEST_F(SimFixture, SecondFullScreenShowFailsAndTheGameIsSuspendedUntilTheClose) 
     e.RunFor(2.0);
     EXPECT_EQ(e.time.gameTime, gameTime) << "no game time under the ad";
     EXPECT_FALSE(e.ads.CloseButtonShown());
-    // headless, the ad closes itself once the close button would be up
+    // headless, the ad closes itself once its close button has been up a moment
     e.RunFor(1.2);
+    EXPECT_TRUE(e.ads.CloseButtonShown());
+    EXPECT_FALSE(closed);
+    e.RunFor(0.5);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(e.Suspended());
     EXPECT_TRUE(e.app.hasFocus);

@@ -102,8 +102,8 @@ TEST_F(AdmobFixture, ASuccessStartsTheRetryCountAgain) {
     Start(3.0); // failed at 0.2 and 1.2, filled at 2.2
     ASSERT_TRUE(admob.IsInterstitialLoaded());
     admob.ShowInterstitial();
-    e.RunFor(10); // closes after 1 s; the reload fails and is retried twice more
-    ExpectTimes(RequestTimes(Sim::Format::Interstitial), {0.2, 1.2, 2.2, 4.0, 5.0, 6.0}, "after a success");
+    e.RunFor(10); // closes itself 1.5 s later; the reload fails and is retried twice more
+    ExpectTimes(RequestTimes(Sim::Format::Interstitial), {0.2, 1.2, 2.2, 4.5, 5.5, 6.5}, "after a success");
 }
 
 TEST_F(AdmobFixture, AFailedPresentationLoadsAFreshAd) {

@@ -251,3 +251,33 @@ TEST_F(KitchenStages, TheMixerStaysInItsBoxAndShowsItsRestingPictureWhenLetGo) {
     EXPECT_TRUE(mixer->Child(0)->Get<engine::SpriteRenderer>()->enabled());
     EXPECT_FALSE(mixer->Child(1)->Get<engine::SpriteRenderer>()->enabled());
 }
+
+TEST_F(KitchenStages, MixingFromClearLayersTakesTenStrokesThenFiveThenOneToFinish) {
+    EnterKitchen();
+    Scene3GameManager* s3 = Oven();
+    engine::GameObject* mixer = play->Object("Scene3/Mixer");
+    mixer->SetPosition(s3->mixerInPos);
+    mixer->Get<engine::TouchArea>()->SetEnabled(true);
+    auto* a = play->Get<engine::SpriteRenderer>("Scene2/BowlBack/Mix/MixA");
+    auto* b = play->Get<engine::SpriteRenderer>("Scene2/BowlBack/Mix/MixB");
+    a->color.a = 0;
+    b->color.a = 0;
+    Vec2 at = s3->mixerInPos.xy();
+    int strokes = 0;
+    std::vector<int> aFull, bFull;
+    while (mixer->Get<CakeScene2Drag>() && strokes < 30) {
+        play->Drag(at, at + Vec2{0.6f, 0}, 0.1f);
+        play->Advance(0.4); // the fade ends and the mixer is back
+        ++strokes;
+        if (a->color.a >= 1 && aFull.empty())
+            aFull.push_back(strokes);
+        if (b->color.a >= 1 && bFull.empty())
+            bFull.push_back(strokes);
+    }
+    ASSERT_FALSE(aFull.empty());
+    ASSERT_FALSE(bFull.empty());
+    EXPECT_EQ(aFull[0], 10);
+    EXPECT_EQ(bFull[0], 15);
+    EXPECT_EQ(strokes, 16) << "the stroke after both layers are full ends the mixing";
+    EXPECT_TRUE(mixer->Child(0)->Get<engine::SpriteRenderer>()->enabled()) << "at rest as it leaves";
+}

@@ -144,3 +144,56 @@ TEST_F(LayerCakeFixture, SceneCheckReportsASurfaceThatRunsTheWrongWay) {
     checker->scene6GameManager = {};
     EXPECT_EQ(type->check(*checker), "neither stage is set");
 }
+
+// The same edge on a real cream coat of the layer cake: 10 % left is not done, just under it is.
+TEST_F(LayerCakeFixture, CoatIsDoneJustBelowTenPercent) {
+    Open();
+    BringIn();
+    CutBoth();
+    TapColour(0);
+    play->Advance(0.6);
+    ProgressChecker* checker = CoatOf(0, 0)->Get<ProgressChecker>();
+    checker->EraseProgressCheck(0.10f);
+    play->Frames(1);
+    EXPECT_EQ(stage->zeroOrOne1, 0);
+    checker->EraseProgressCheck(0.0999f);
+    EXPECT_EQ(stage->zeroOrOne1, 1);
+    EXPECT_FLOAT_EQ(CoatOf(0, 0)->Child(0)->Get<ScratchCard>()->Progress(), 0.0f);
+    // the second coat is not being rubbed yet: its report moves nothing
+    CoatOf(0, 1)->Get<ProgressChecker>()->EraseProgressCheck(0.0f);
+    play->Advance(1.0);
+    EXPECT_EQ(stage->zeroOrOne1, 1);
+    EXPECT_EQ(stage->step(), Scene6GameManager::Step::PickColour);
+}
+
+// The doll scene's surfaces pass the direction rule as shipped; a print whose card rubs away is reported.
+TEST_F(LayerCakeFixture, SceneCheckCoversTheDollSurfaces) {
+    play->Load("DollCakeGamePlay");
+    play->Frames(2);
+    const ComponentType* type = ComponentRegistry::Instance().Find("ProgressChecker");
+    std::vector<ProgressChecker*> checkers;
+    std::vector<GameObject*> todo;
+    for (GameObject* r : engine->world.RootObjects())
+        todo.push_back(r);
+    while (!todo.empty()) {
+        GameObject* o = todo.back();
+        todo.pop_back();
+        for (int i = 0; i < o->ChildCount(); ++i)
+            todo.push_back(o->Child(i));
+        if (auto* c = o->Get<ProgressChecker>(); c && c->cakeManager)
+            checkers.push_back(c);
+    }
+    ASSERT_FALSE(checkers.empty());
+    int prints = 0;
+    for (ProgressChecker* c : checkers) {
+        EXPECT_EQ(type->check(*c), "") << c->gameObject().Path();
+        ScratchCard* card = c->gameObject().Child(0)->Get<ScratchCard>();
+        if (card->mode != ScratchMode::Paint)
+            continue;
+        ++prints;
+        card->mode = ScratchMode::Erase;
+        EXPECT_NE(type->check(*c).find("mode Paint wanted"), std::string::npos) << c->gameObject().Path();
+        card->mode = ScratchMode::Paint;
+    }
+    EXPECT_GT(prints, 0) << "the doll scene has prints to paint on";
+}

@@ -36,8 +36,9 @@ const types = {
     '.webmanifest': 'application/manifest+json',
 };
 
-// Paths the server answers with 404, to stand for a failed download.
+// Paths the server answers with 404, to stand for a failed download, and paths it cuts short (a damaged one).
 const missing = new Set();
+const truncated = new Set();
 
 function serve(dir) {
     const server = http.createServer((req, res) => {
@@ -53,10 +54,13 @@ function serve(dir) {
             res.writeHead(404).end();
             return;
         }
-        res.writeHead(200, {
-            'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-            'Cache-Control': 'no-store',
-        });
+        const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
+        if (truncated.has(rel)) {
+            const half = fs.readFileSync(file).subarray(0, Math.floor(fs.statSync(file).size / 2));
+            res.writeHead(200, { ...headers, 'Content-Length': half.length }).end(half);
+            return;
+        }
+        res.writeHead(200, headers);
         fs.createReadStream(file).pipe(res);
     });
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -298,6 +302,7 @@ async function main() {
         await page.evaluate(() => {
             const doc = JSON.parse(window.localStorage.getItem('frosting.prefs') || '{}');
             doc.WebHand = 7;
+            doc.WebBad = true; // not a whole number: dropped alone, the rest kept
             window.localStorage.setItem('frosting.prefs', JSON.stringify(doc));
         });
         log.length = 0;
@@ -307,6 +312,9 @@ async function main() {
         const kept = await page.evaluate(() => [window.Module.frostingPrefs.get('WebCheck', -1),
             window.Module.frostingPrefs.get('WebHand', -1)]);
         check(kept[0] === 42 && kept[1] === 7, `a reload keeps the preferences (read back ${kept.join(', ')})`);
+        const badKey = await page.evaluate(() => [window.Module.frostingPrefs.get('WebBad', -1),
+            window.localStorage.getItem('frosting.prefs.damaged') !== null]);
+        check(badKey[0] === -1 && badKey[1], 'a saved value that is not a whole number is dropped alone, and the saved text is kept aside');
         const fetchedDoc = await waitLog(`Fetched the ad configuration (${kAdDocument.length} bytes)`, 10_000);
         check(fetchedDoc && after('Fetched the ad configuration', 'Initialization Start'),
               'the ad start-up goes on with the configuration the server sent');
@@ -339,11 +347,12 @@ async function main() {
         const g = /numbers (\d) (\d) (\d), the one asked for is (\d)/.exec(gateLine);
         const right = g ? [g[1], g[2], g[3]].indexOf(g[4]) : 1;
         await page.mouse.click(...atWorld([-3, 0, 3][right], -1.6));
-        for (let i = 0; i < 30 && opened.length === 0; i++) await page.waitForTimeout(100);
+        for (let i = 0; i < 50 && (opened.length === 0 || tabs.length === 0); i++) await page.waitForTimeout(100);
         const opener = tabs.length ? await tabs[0].evaluate(() => window.opener === null).catch(() => null) : null;
         check(opened.some((u) => u.startsWith('https://orvanestudio.example/privacy')) && tabs.length === 1,
               `the grown-up's right answer opens the privacy-policy page in a new tab (${opened.join(' ') || 'nothing opened'}; opener cut: ${opener})`);
         for (const t of tabs) await t.close();
+        await page.bringToFront(); // a tab left in front would stop this page's frames
 
         // --- the page: favicon, manifest, plain console lines ---------------------------------------------------
         check(fetched.has('/favicon.svg') || (await page.evaluate(() => fetch('favicon.svg').then((r) => r.ok))),
@@ -426,6 +435,37 @@ async function main() {
         missing.add('/frosting.data');
         await failure('the data file missing', async () => {}, 'download', true);
         missing.clear();
+        truncated.add('/frosting.data');
+        await failure('the data file cut short', async () => {}, 'damaged', true);
+        truncated.clear();
+
+        // --- JavaScript off: the page says what it needs -------------------------------------------------------
+        {
+            const ctx = await browser.newContext({ viewport: kViewport, javaScriptEnabled: false });
+            const p = await ctx.newPage();
+            await p.goto(origin + '/', { waitUntil: 'load' });
+            const shot = await p.screenshot({ path: path.join(out, 'web-noscript.png') });
+            const stats = await regionStats(page, shot, { x: 0, y: 0, w: 1, h: 1 });
+            // without its message the page would be the bare canvas and a loading bar on a beige ground
+            check(stats.creamFraction > 0.5,
+                  `with JavaScript off the page says it needs it (${(stats.creamFraction * 100).toFixed(0)}% message)`);
+            await ctx.close();
+        }
+
+        // --- a phone held sideways asks to be turned ------------------------------------------------------------
+        {
+            const ctx = await browser.newContext({ viewport: { width: 740, height: 360 }, deviceScaleFactor: 2,
+                hasTouch: true, isMobile: true, serviceWorkers: 'block' });
+            const p = await ctx.newPage();
+            await p.goto(origin + '/', { waitUntil: 'load' });
+            await p.waitForTimeout(1000);
+            const turn = await p.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+            const shot = await p.screenshot({ path: path.join(out, 'web-landscape.png') });
+            const stats = await regionStats(p, shot, { x: 0, y: 0, w: 1, h: 1 });
+            check(turn === 'flex' && stats.creamFraction > 0.5,
+                  `a phone held sideways shows the turn-your-phone picture (${turn}, ${(stats.creamFraction * 100).toFixed(0)}%)`);
+            await ctx.close();
+        }
 
         // --- nothing from outside, the figures ------------------------------------------------------------
         check(outside.length === 0, `nothing downloads from outside the served folder${outside.length ? ': ' + outside.join(' ') : ''}`);
