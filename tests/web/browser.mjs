@@ -40,6 +40,7 @@ const types = {
 const missing = new Set();
 const truncated = new Set();
 
+const encodedSent = new Set(); // the precompressed files the server sent
 function serve(dir) {
     const server = http.createServer((req, res) => {
         const url = new URL(req.url, 'http://x');
@@ -60,8 +61,17 @@ function serve(dir) {
             res.writeHead(200, { ...headers, 'Content-Length': half.length }).end(half);
             return;
         }
+        // the compressed form the build wrote beside the file, when the browser takes it (as a static server
+        // configured for the site would send it)
+        const accepts = String(req.headers['accept-encoding'] || '');
+        const encoding = ['br', 'gzip'].find((e) => accepts.includes(e) && fs.existsSync(file + (e === 'br' ? '.br' : '.gz')));
+        if (encoding) {
+            headers['Content-Encoding'] = encoding;
+            headers['Vary'] = 'Accept-Encoding';
+            encodedSent.add(`${rel.slice(1)}.${encoding === 'br' ? 'br' : 'gz'}`);
+        }
         res.writeHead(200, headers);
-        fs.createReadStream(file).pipe(res);
+        fs.createReadStream(encoding ? file + (encoding === 'br' ? '.br' : '.gz') : file).pipe(res);
     });
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
@@ -133,6 +143,26 @@ async function difference(page, a, b) {
 
 function gzipSize(file) {
     return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+}
+
+// Raw, gzip and brotli bytes of every file a server hosts from the site folder, largest first.
+function siteSizes(dir) {
+    const files = [];
+    for (const name of fs.readdirSync(dir).sort()) {
+        const file = path.join(dir, name);
+        if (name.endsWith('.gz') || name.endsWith('.br') || !fs.statSync(file).isFile()) continue;
+        const beside = (ext, make) => (fs.existsSync(file + ext) ? fs.statSync(file + ext).size : make());
+        files.push({
+            name,
+            raw: fs.statSync(file).size,
+            gzip: beside('.gz', () => gzipSize(file)),
+            brotli: beside('.br', () => zlib.brotliCompressSync(fs.readFileSync(file), {
+                params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length),
+        });
+    }
+    files.sort((a, b) => b.gzip - a.gzip);
+    const sum = (k) => files.reduce((n, f) => n + f[k], 0);
+    return { files, raw: sum('raw'), gzip: sum('gzip'), brotli: sum('brotli') };
 }
 
 async function main() {
@@ -472,17 +502,19 @@ async function main() {
         check(adRequests.length > 0, 'the game asks its ad server for the configuration through the fetch client');
         const errors = log.filter((l) => l.startsWith('page error'));
         check(errors.length === 0, `no script errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
-        let total = 0;
-        const parts = [];
-        for (const f of ['frosting.js', 'frosting.wasm', 'frosting.data']) {
-            const size = gzipSize(path.join(root, f));
-            total += size;
-            parts.push(`${f} ${(size / 1024).toFixed(0)} KiB`);
-        }
-        console.log(`download (gzip -9): ${(total / 1048576).toFixed(2)} MiB (${parts.join(', ')}); fetched: ${[...fetched].join(' ')}`);
+        // the site's size as a visitor downloads it: every hosted file, raw, gzip and brotli (the .gz and .br
+        // forms beside the files when the build made them)
+        const sizes = siteSizes(root);
+        const mib = (n) => (n / 1048576).toFixed(2);
+        console.log(`site size: raw ${mib(sizes.raw)} MiB, gzip ${mib(sizes.gzip)} MiB, brotli ${mib(sizes.brotli)} MiB`);
+        for (const f of sizes.files)
+            console.log(`  ${f.name}: raw ${(f.raw / 1024).toFixed(0)} KiB, gzip ${(f.gzip / 1024).toFixed(0)} KiB, brotli ${(f.brotli / 1024).toFixed(0)} KiB`);
+        console.log(`fetched: ${[...fetched].join(' ')}; sent precompressed: ${[...encodedSent].sort().join(' ') || 'none'}`);
+        const total = sizes.gzip;
         console.log(`first drawn frame: ${firstFrameMs.toFixed(0)} ms after navigation`);
         fs.writeFileSync(path.join(out, 'web-figures.json'),
-            JSON.stringify({ gzipBytes: total, firstFrameMs: Math.round(firstFrameMs) }, null, 1) + '\n');
+            JSON.stringify({ gzipBytes: total, brotliBytes: sizes.brotli, rawBytes: sizes.raw,
+                             firstFrameMs: Math.round(firstFrameMs) }, null, 1) + '\n');
         if (failures.length) {
             console.log('--- page log ---');
             for (const l of log.slice(-40)) console.log(l);
