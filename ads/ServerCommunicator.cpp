@@ -1,5 +1,7 @@
 #include "ads/ServerCommunicator.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <stdexcept>
 
@@ -19,7 +21,9 @@ using engine::Log;
 std::string ServerCommunicator::LINK_BASE = FROSTING_AD_SERVER;
 
 bool ServerCommunicator::SetLinkBase(std::string base) {
-    if (!(base.rfind("https://", 0) == 0 || base.rfind("http://", 0) == 0)) {
+    std::string scheme = base.substr(0, base.find("://") == std::string::npos ? 0 : base.find("://") + 3);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (!(scheme == "https://" || scheme == "http://")) {
         Log::Warning("ad server address refused (only http and https): " + base);
         return false;
     }

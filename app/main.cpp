@@ -28,11 +28,13 @@ int main(int argc, char** argv) {
         std::fputs(engine::UsageText(), error.empty() ? stdout : stderr);
         return error.empty() ? 0 : 2;
     }
+#ifndef __EMSCRIPTEN__ // developers' tools of the desktop build: the page has no command line
     if (options->checkScenes) {
         int problems = engine::CheckScenes(std::cout);
         std::printf("%d problem%s in the scenes\n", problems, problems == 1 ? "" : "s");
         return problems == 0 ? 0 : 1;
     }
+#endif
     if (!options->log.empty() && !engine::Log::OpenFile(options->log)) {
         std::fprintf(stderr, "frosting: cannot write the log file %s\n", options->log.c_str());
         return 2;
@@ -66,16 +68,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frosting: %s\n", error.c_str());
         return 2;
     }
+#ifndef __EMSCRIPTEN__
     if (!options->script.empty() && !engine::StartInputScript(*engine, options->script, error)) {
         std::fprintf(stderr, "frosting: %s\n", error.c_str());
         return 2;
     }
+#endif
 
     std::unique_ptr<engine::Backend> backend;
     if (!options->headless)
         backend = engine::MakeWindowBackend();
+#ifndef __EMSCRIPTEN__
     if (!backend)
         backend = engine::MakeHeadlessBackend();
+#endif
     if (!options->scene.empty()) {
         engine->scenes.Load(options->scene);
         engine->scenes.ApplyPending(*engine);

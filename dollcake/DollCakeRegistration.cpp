@@ -150,7 +150,8 @@ engine::Registration<GamePlayManager> gamePlayManager([](auto& r) {
         .Field("scoreRelease", &G::scoreRelease)
         .Field("scoreCollect", &G::scoreCollect)
         .Field("scoreCount", &G::scoreCount)
-        .Field("gameWon", &G::gameWon);
+        .Field("gameWon", &G::gameWon)
+        .Field("biteSound", &G::biteSound);
     r.Op("AllCakeOff", &G::AllCakeOff)
         .Op("Scoring", &G::Scoring)
         .Op("EatAgainCake", &G::EatAgainCake)

@@ -475,7 +475,8 @@ def scene():
             "depthMaskParent": "Comparison/Bites", "BG": "Back", "winOrlose": "doll/lose",
             "blue": "Comparison/BlueSpark", "red": "Comparison/RedSpark", "audioClip": "music/contest",
             "scoreRelease": "Comparison/Sounds/Release", "scoreCollect": "Comparison/Sounds/Collect",
-            "scoreCount": "Comparison/Sounds/Count", "gameWon": "Comparison/Sounds/Won"}]),
+            "scoreCount": "Comparison/Sounds/Count", "gameWon": "Comparison/Sounds/Won",
+            "biteSound": "Comparison/Sounds/Munch"}]),
         obj("AllCakes", None, None, [level(i, lv) for i, lv in enumerate(A.LEVELS)]),
         comparison(),
     ]}

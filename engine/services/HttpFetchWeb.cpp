@@ -15,6 +15,12 @@
 EM_JS(void, frosting_fetch_abort, (unsigned id), {
     if (typeof Fetch !== 'undefined' && Fetch.xhrs && Fetch.xhrs[id - 1]) Fetch.xhrs[id - 1].abort();
 });
+// The browser follows redirects by itself; the address the reply came from tells whether it did.
+EM_JS(int, frosting_fetch_redirected, (unsigned id, const char* url), {
+    if (typeof Fetch === 'undefined' || !Fetch.xhrs || !Fetch.xhrs[id - 1]) return 0;
+    var got = Fetch.xhrs[id - 1].responseURL;
+    return got && got !== UTF8ToString(url) ? 1 : 0;
+});
 // clang-format on
 
 namespace engine {
@@ -41,6 +47,8 @@ public:
         attr.userData = this;
         attr.onsuccess = &FetchRequest::OnSuccess;
         attr.onerror = &FetchRequest::OnError;
+        attr.onprogress = &FetchRequest::OnProgress;
+        url_ = url;
         if (postBody) {
             postBody_ = *postBody;
             attr.requestData = postBody_.data();
@@ -59,13 +67,12 @@ public:
     ~FetchRequest() override {
         if (!fetch_)
             return;
-        if (outcome_ == HttpOutcome::Running) {
-            frosting_fetch_abort(fetch_->id);
-            // no late calls into this object, which is going away
-            fetch_->__attributes.onsuccess = nullptr;
-            fetch_->__attributes.onerror = nullptr;
-            fetch_->userData = nullptr;
-        }
+        // no late calls into this object, which is going away (a refused reply may still be winding down)
+        frosting_fetch_abort(fetch_->id);
+        fetch_->__attributes.onsuccess = nullptr;
+        fetch_->__attributes.onerror = nullptr;
+        fetch_->__attributes.onprogress = nullptr;
+        fetch_->userData = nullptr;
         emscripten_fetch_close(fetch_);
     }
 
@@ -84,12 +91,31 @@ private:
         if (auto* self = static_cast<FetchRequest*>(fetch->userData))
             self->Finish(fetch, false);
     }
+    // an endless or huge reply is dropped as soon as it passes the cap, as on desktop
+    static void OnProgress(emscripten_fetch_t* fetch) {
+        auto* self = static_cast<FetchRequest*>(fetch->userData);
+        if (!self || self->outcome_ != HttpOutcome::Running)
+            return;
+        if (fetch->totalBytes > kMaxReplyBytes || fetch->dataOffset + fetch->numBytes > kMaxReplyBytes) {
+            self->outcome_ = HttpOutcome::ProtocolError;
+            self->error_ = ReplyTooLongText();
+            frosting_fetch_abort(fetch->id);
+        }
+    }
 
     void Finish(emscripten_fetch_t* fetch, bool ok) {
+        if (outcome_ != HttpOutcome::Running)
+            return; // already refused (too long)
         status_ = long(fetch->status);
+        if (ok && frosting_fetch_redirected(fetch->id, url_.c_str())) {
+            // a redirect is a failed request here as on desktop; its body is not the answer asked for
+            outcome_ = HttpOutcome::ProtocolError;
+            error_ = "HTTP/1.1 3xx (a redirect; redirects are not followed)";
+            return;
+        }
         if (fetch->data && fetch->numBytes > 0)
             body_.assign(fetch->data, size_t(fetch->numBytes));
-        if (ok && status_ < 400) {
+        if (ok && status_ >= 200 && status_ < 300) {
             outcome_ = HttpOutcome::Success;
         } else if (status_ >= 400) {
             outcome_ = HttpOutcome::ProtocolError;
@@ -105,6 +131,7 @@ private:
 
     emscripten_fetch_t* fetch_ = nullptr;
     std::string postBody_;
+    std::string url_;
     double start_ = 0;
     double timeoutMs_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/audio/SoundDecode.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Paths.h"
 
@@ -133,7 +134,7 @@ TEST_F(AtlasFixture, PaddingRepeatsTheEdgePixels) {
     }
 }
 
-TEST(BuiltSounds, EveryRecipeMadeAQuietMonoWavAndTunesLoopWithoutAClick) {
+TEST(BuiltSounds, EveryRecipeMadeAQuietMonoOggAndTunesLoopWithoutAClick) {
     const fs::path src = engine::AssetSourcesDir();
     const fs::path data = engine::AssetsDir();
     int count = 0;
@@ -144,11 +145,11 @@ TEST(BuiltSounds, EveryRecipeMadeAQuietMonoWavAndTunesLoopWithoutAClick) {
         ++count;
         // effects land under sounds/, tunes under music/
         const fs::path rel = fs::relative(entry.path(), src / "sounds");
-        fs::path wav = ext == ".tune" ? data / rel : data / "sounds" / rel;
-        wav.replace_extension(".wav");
+        fs::path ogg = ext == ".tune" ? data / rel : data / "sounds" / rel;
+        ogg.replace_extension(".ogg");
         engine::PcmData pcm;
         std::string error;
-        ASSERT_TRUE(engine::ReadWav(wav.string(), pcm, &error)) << wav << ": " << error;
+        ASSERT_TRUE(engine::LoadSoundFile(ogg.string(), pcm, &error)) << ogg << ": " << error;
         EXPECT_EQ(pcm.sampleRate, 22050) << rel;
         EXPECT_EQ(pcm.channels, 1) << rel;
         ASSERT_FALSE(pcm.samples.empty()) << rel;

@@ -36,9 +36,11 @@ const types = {
     '.webmanifest': 'application/manifest+json',
 };
 
-// Paths the server answers with 404, to stand for a failed download.
+// Paths the server answers with 404, to stand for a failed download, and paths it cuts short (a damaged one).
 const missing = new Set();
+const truncated = new Set();
 
+const encodedSent = new Set(); // the precompressed files the server sent
 function serve(dir) {
     const server = http.createServer((req, res) => {
         const url = new URL(req.url, 'http://x');
@@ -53,11 +55,23 @@ function serve(dir) {
             res.writeHead(404).end();
             return;
         }
-        res.writeHead(200, {
-            'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-            'Cache-Control': 'no-store',
-        });
-        fs.createReadStream(file).pipe(res);
+        const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
+        if (truncated.has(rel)) {
+            const half = fs.readFileSync(file).subarray(0, Math.floor(fs.statSync(file).size / 2));
+            res.writeHead(200, { ...headers, 'Content-Length': half.length }).end(half);
+            return;
+        }
+        // the compressed form the build wrote beside the file, when the browser takes it (as a static server
+        // configured for the site would send it)
+        const accepts = String(req.headers['accept-encoding'] || '');
+        const encoding = ['br', 'gzip'].find((e) => accepts.includes(e) && fs.existsSync(file + (e === 'br' ? '.br' : '.gz')));
+        if (encoding) {
+            headers['Content-Encoding'] = encoding;
+            headers['Vary'] = 'Accept-Encoding';
+            encodedSent.add(`${rel.slice(1)}.${encoding === 'br' ? 'br' : 'gz'}`);
+        }
+        res.writeHead(200, headers);
+        fs.createReadStream(encoding ? file + (encoding === 'br' ? '.br' : '.gz') : file).pipe(res);
     });
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
@@ -129,6 +143,26 @@ async function difference(page, a, b) {
 
 function gzipSize(file) {
     return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+}
+
+// Raw, gzip and brotli bytes of every file a server hosts from the site folder, largest first.
+function siteSizes(dir) {
+    const files = [];
+    for (const name of fs.readdirSync(dir).sort()) {
+        const file = path.join(dir, name);
+        if (name.endsWith('.gz') || name.endsWith('.br') || !fs.statSync(file).isFile()) continue;
+        const beside = (ext, make) => (fs.existsSync(file + ext) ? fs.statSync(file + ext).size : make());
+        files.push({
+            name,
+            raw: fs.statSync(file).size,
+            gzip: beside('.gz', () => gzipSize(file)),
+            brotli: beside('.br', () => zlib.brotliCompressSync(fs.readFileSync(file), {
+                params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length),
+        });
+    }
+    files.sort((a, b) => b.gzip - a.gzip);
+    const sum = (k) => files.reduce((n, f) => n + f[k], 0);
+    return { files, raw: sum('raw'), gzip: sum('gzip'), brotli: sum('brotli') };
 }
 
 async function main() {
@@ -298,6 +332,7 @@ async function main() {
         await page.evaluate(() => {
             const doc = JSON.parse(window.localStorage.getItem('frosting.prefs') || '{}');
             doc.WebHand = 7;
+            doc.WebBad = true; // not a whole number: dropped alone, the rest kept
             window.localStorage.setItem('frosting.prefs', JSON.stringify(doc));
         });
         log.length = 0;
@@ -307,6 +342,9 @@ async function main() {
         const kept = await page.evaluate(() => [window.Module.frostingPrefs.get('WebCheck', -1),
             window.Module.frostingPrefs.get('WebHand', -1)]);
         check(kept[0] === 42 && kept[1] === 7, `a reload keeps the preferences (read back ${kept.join(', ')})`);
+        const badKey = await page.evaluate(() => [window.Module.frostingPrefs.get('WebBad', -1),
+            window.localStorage.getItem('frosting.prefs.damaged') !== null]);
+        check(badKey[0] === -1 && badKey[1], 'a saved value that is not a whole number is dropped alone, and the saved text is kept aside');
         const fetchedDoc = await waitLog(`Fetched the ad configuration (${kAdDocument.length} bytes)`, 10_000);
         check(fetchedDoc && after('Fetched the ad configuration', 'Initialization Start'),
               'the ad start-up goes on with the configuration the server sent');
@@ -339,11 +377,12 @@ async function main() {
         const g = /numbers (\d) (\d) (\d), the one asked for is (\d)/.exec(gateLine);
         const right = g ? [g[1], g[2], g[3]].indexOf(g[4]) : 1;
         await page.mouse.click(...atWorld([-3, 0, 3][right], -1.6));
-        for (let i = 0; i < 30 && opened.length === 0; i++) await page.waitForTimeout(100);
+        for (let i = 0; i < 50 && (opened.length === 0 || tabs.length === 0); i++) await page.waitForTimeout(100);
         const opener = tabs.length ? await tabs[0].evaluate(() => window.opener === null).catch(() => null) : null;
         check(opened.some((u) => u.startsWith('https://orvanestudio.example/privacy')) && tabs.length === 1,
               `the grown-up's right answer opens the privacy-policy page in a new tab (${opened.join(' ') || 'nothing opened'}; opener cut: ${opener})`);
         for (const t of tabs) await t.close();
+        await page.bringToFront(); // a tab left in front would stop this page's frames
 
         // --- the page: favicon, manifest, plain console lines ---------------------------------------------------
         check(fetched.has('/favicon.svg') || (await page.evaluate(() => fetch('favicon.svg').then((r) => r.ok))),
@@ -426,23 +465,56 @@ async function main() {
         missing.add('/frosting.data');
         await failure('the data file missing', async () => {}, 'download', true);
         missing.clear();
+        truncated.add('/frosting.data');
+        await failure('the data file cut short', async () => {}, 'damaged', true);
+        truncated.clear();
+
+        // --- JavaScript off: the page says what it needs -------------------------------------------------------
+        {
+            const ctx = await browser.newContext({ viewport: kViewport, javaScriptEnabled: false });
+            const p = await ctx.newPage();
+            await p.goto(origin + '/', { waitUntil: 'load' });
+            const shot = await p.screenshot({ path: path.join(out, 'web-noscript.png') });
+            const stats = await regionStats(page, shot, { x: 0, y: 0, w: 1, h: 1 });
+            // without its message the page would be the bare canvas and a loading bar on a beige ground
+            check(stats.creamFraction > 0.5,
+                  `with JavaScript off the page says it needs it (${(stats.creamFraction * 100).toFixed(0)}% message)`);
+            await ctx.close();
+        }
+
+        // --- a phone held sideways asks to be turned ------------------------------------------------------------
+        {
+            const ctx = await browser.newContext({ viewport: { width: 740, height: 360 }, deviceScaleFactor: 2,
+                hasTouch: true, isMobile: true, serviceWorkers: 'block' });
+            const p = await ctx.newPage();
+            await p.goto(origin + '/', { waitUntil: 'load' });
+            await p.waitForTimeout(1000);
+            const turn = await p.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+            const shot = await p.screenshot({ path: path.join(out, 'web-landscape.png') });
+            const stats = await regionStats(p, shot, { x: 0, y: 0, w: 1, h: 1 });
+            check(turn === 'flex' && stats.creamFraction > 0.5,
+                  `a phone held sideways shows the turn-your-phone picture (${turn}, ${(stats.creamFraction * 100).toFixed(0)}%)`);
+            await ctx.close();
+        }
 
         // --- nothing from outside, the figures ------------------------------------------------------------
         check(outside.length === 0, `nothing downloads from outside the served folder${outside.length ? ': ' + outside.join(' ') : ''}`);
         check(adRequests.length > 0, 'the game asks its ad server for the configuration through the fetch client');
         const errors = log.filter((l) => l.startsWith('page error'));
         check(errors.length === 0, `no script errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
-        let total = 0;
-        const parts = [];
-        for (const f of ['frosting.js', 'frosting.wasm', 'frosting.data']) {
-            const size = gzipSize(path.join(root, f));
-            total += size;
-            parts.push(`${f} ${(size / 1024).toFixed(0)} KiB`);
-        }
-        console.log(`download (gzip -9): ${(total / 1048576).toFixed(2)} MiB (${parts.join(', ')}); fetched: ${[...fetched].join(' ')}`);
+        // the site's size as a visitor downloads it: every hosted file, raw, gzip and brotli (the .gz and .br
+        // forms beside the files when the build made them)
+        const sizes = siteSizes(root);
+        const mib = (n) => (n / 1048576).toFixed(2);
+        console.log(`site size: raw ${mib(sizes.raw)} MiB, gzip ${mib(sizes.gzip)} MiB, brotli ${mib(sizes.brotli)} MiB`);
+        for (const f of sizes.files)
+            console.log(`  ${f.name}: raw ${(f.raw / 1024).toFixed(0)} KiB, gzip ${(f.gzip / 1024).toFixed(0)} KiB, brotli ${(f.brotli / 1024).toFixed(0)} KiB`);
+        console.log(`fetched: ${[...fetched].join(' ')}; sent precompressed: ${[...encodedSent].sort().join(' ') || 'none'}`);
+        const total = sizes.gzip;
         console.log(`first drawn frame: ${firstFrameMs.toFixed(0)} ms after navigation`);
         fs.writeFileSync(path.join(out, 'web-figures.json'),
-            JSON.stringify({ gzipBytes: total, firstFrameMs: Math.round(firstFrameMs) }, null, 1) + '\n');
+            JSON.stringify({ gzipBytes: total, brotliBytes: sizes.brotli, rawBytes: sizes.raw,
+                             firstFrameMs: Math.round(firstFrameMs) }, null, 1) + '\n');
         if (failures.length) {
             console.log('--- page log ---');
             for (const l of log.slice(-40)) console.log(l);
