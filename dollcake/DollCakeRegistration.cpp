@@ -66,6 +66,7 @@ engine::Registration<CakeManager> cakeManager([](auto& r) {
         .Field("fillImage", &CakeManager::fillImage)
         .Field("submit", &CakeManager::submit)
         .Field("readyCake", &CakeManager::readyCake)
+        .Field("accessoryHint", &CakeManager::accessoryHint)
         .Field("rightAppear", &CakeManager::rightAppear)
         .Field("rightClick", &CakeManager::rightClick)
         .Field("instantiateSound", &CakeManager::instantiateSound)
@@ -150,7 +151,8 @@ engine::Registration<GamePlayManager> gamePlayManager([](auto& r) {
         .Field("scoreRelease", &G::scoreRelease)
         .Field("scoreCollect", &G::scoreCollect)
         .Field("scoreCount", &G::scoreCount)
-        .Field("gameWon", &G::gameWon);
+        .Field("gameWon", &G::gameWon)
+        .Field("biteSound", &G::biteSound);
     r.Op("AllCakeOff", &G::AllCakeOff)
         .Op("Scoring", &G::Scoring)
         .Op("EatAgainCake", &G::EatAgainCake)

@@ -284,6 +284,7 @@ void GamePlayManager::AddMask(Vec3 pos) {
     if (depthCount >= kBites)
         return;
     Bite(pos.xy());
+    Play(biteSound);
     if (depthMask && depthMaskParent) {
         GameObject* crumbs = engine().world.Clone(*depthMask, depthMaskParent.Get());
         crumbs->SetActive(true);

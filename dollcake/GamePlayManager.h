@@ -49,6 +49,7 @@ public:
     engine::Handle<engine::ParticleEffect> blue, red;   ///< the child's and the rival's score sparks
     engine::SoundRef audioClip;                         ///< the contest tune
     engine::Handle<engine::SoundSource> scoreRelease, scoreCollect, scoreCount, gameWon;
+    engine::Handle<engine::SoundSource> biteSound; ///< a munch at each bite
 
     /// The level shown: the shared level, kept within the levels there are.
     int Level() const;

@@ -1,6 +1,7 @@
 #include "engine/ads/AdSimScript.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -50,8 +51,9 @@ bool ParseAnswer(const std::vector<std::string>& w, size_t i, Sim::LoadAnswer& o
         out.kind = K::Hold;
     } else if (a == "error") {
         double code;
-        if (i >= w.size() || !Number(w[i], code)) {
-            error = "error needs a code";
+        // a whole number an int holds: a larger one has no int to become
+        if (i >= w.size() || !Number(w[i], code) || code != std::trunc(code) || std::abs(code) > INT32_MAX) {
+            error = "error needs a whole-number code";
             return false;
         }
         out.kind = K::Error;

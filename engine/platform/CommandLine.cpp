@@ -6,9 +6,34 @@
 namespace engine {
 
 const char* UsageText() {
-    return "usage: frosting [--headless] [--seconds S] [--size WxH] [--screenshot FILE] [--script FILE]\n"
-           "                [--prefs FILE] [--seed N] [--ad-server URL] [--offline] [--log FILE] [--check-scenes]\n"
-           "                [--scene NAME] [--level N] [--analytics FILE] [--ad-sim FILE]\n";
+    // one line an option: a new option gets its line here
+    return "usage: frosting [OPTION...]   play in a window (or, with --headless, without one)\n"
+           "\n"
+           "  --headless          no window: fixed 1/60 s steps as fast as the CPU allows\n"
+           "  --seconds S         stop after S seconds of game time (headless runs: 10 unless given)\n"
+           "  --size WxH          screen size in pixels (540x960 unless given)\n"
+           "  --screenshot FILE   write the last frame as a PNG (headless runs draw it offscreen)\n"
+           "  --script FILE       play an input script (the format is below)\n"
+           "  --prefs FILE        preferences file (else ~/.local/share/frosting/prefs.json, or in $XDG_DATA_HOME)\n"
+           "  --seed N            seed of every random draw, so a run can be played again the same\n"
+           "  --ad-server URL     base address of the ad server (http or https)\n"
+           "  --offline           the device reports no network\n"
+           "  --log FILE          also write the log there, each line \"<game time> <message>\"\n"
+           "  --analytics FILE    also write every forwarded analytics event there as a JSON line\n"
+           "  --ad-sim FILE       script how the simulated ad networks answer (fill, no fill, errors, delays, expiry)\n"
+           "  --scene NAME        open this scene of the build list first\n"
+           "  --level N           start the doll cake on level N, from 0 (with --scene, to play or shoot one level)\n"
+           "  --check-scenes      check every scene and prefab file, print each problem, exit non-zero if any\n"
+           "  --help, -h          this text\n"
+           "\n"
+           "Input script: one action a line, \"at T ACTION\" with T in game seconds; # starts a comment.\n"
+           "  ACTION: tap X Y | tap @Path/To/Object | down X Y | move X Y | up | drag X1 Y1 to X2 Y2 over D |\n"
+           "          drag @Object to X Y over D | key NAME | focus lost | focus gained | network off |\n"
+           "          network on | screenshot FILE      (X, Y in world units; D in seconds)\n"
+           "  In full: docs/INPUT-SCRIPTS.md.\n"
+           "\n"
+           "The game reads scenes/, data/ and assets/ beside its executable; FROSTING_SCENES, FROSTING_ASSETS and\n"
+           "FROSTING_ASSET_SOURCES name other folders.\n";
 }
 
 static bool ParseDouble(const std::string& s, double& out) {

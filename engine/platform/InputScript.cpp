@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/Engine.h"
@@ -50,12 +51,17 @@ bool Number(std::string_view s, double& out) {
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
-bool Point(std::string_view x, std::string_view y, Vec2& out) {
-    double a, b;
-    if (!Number(x, a) || !Number(y, b))
+// A number a float holds: a larger one would become infinity on the way in (a drag "over 1e300" never ends).
+bool FloatNumber(std::string_view s, float& out) {
+    double d;
+    if (!Number(s, d) || std::abs(d) > double(std::numeric_limits<float>::max()))
         return false;
-    out = {float(a), float(b)};
+    out = float(d);
     return true;
+}
+
+bool Point(std::string_view x, std::string_view y, Vec2& out) {
+    return FloatNumber(x, out.x) && FloatNumber(y, out.y);
 }
 
 // Parses the action part of one line; empty string on success, else what is wrong.
@@ -93,12 +99,13 @@ std::string ParseAction(std::string_view body, ScriptAction& a) {
     if (verb == "drag") {
         // the tail is always "to X Y over D"; an object path before it may hold spaces
         size_t n = t.size();
-        double d;
+        float d;
         if (n < 8 && !(n >= 7 && t[1].front() == '@'))
             return "expected 'drag X1 Y1 to X2 Y2 over D'";
-        if (t[n - 5] != "to" || t[n - 2] != "over" || !Point(t[n - 4], t[n - 3], a.to) || !Number(t[n - 1], d) || d < 0)
+        if (t[n - 5] != "to" || t[n - 2] != "over" || !Point(t[n - 4], t[n - 3], a.to) || !FloatNumber(t[n - 1], d) ||
+            d < 0)
             return "expected 'drag X1 Y1 to X2 Y2 over D' or 'drag @Object to X Y over D' (D at least 0)";
-        a.duration = float(d);
+        a.duration = d;
         if (t[1].front() == '@') {
             size_t from = body.find('@') + 1;
             size_t end = size_t(t[n - 5].data() - body.data());

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/audio/SoundDecode.h"
 #include "engine/audio/WavFile.h"
@@ -92,6 +95,22 @@ TEST(WavFile, GarbageWithAnOggMarkIsRefused) {
     std::string error;
     EXPECT_FALSE(engine::DecodeSound(bytes.data(), bytes.size(), pcm, &error));
     EXPECT_FALSE(error.empty());
+}
+
+// A tenth of a second of a 440 Hz tone at 8 kHz (oggenc -q -1 of a sine): it decodes whole and still swings.
+TEST(OggFile, DecodesATone) {
+    std::ifstream in(std::string(FROSTING_SOURCE_DIR) + "/fuzz/corpus/ogg/tone.ogg", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    PcmData pcm;
+    std::string error;
+    ASSERT_TRUE(engine::DecodeSound(bytes.data(), bytes.size(), pcm, &error)) << error;
+    EXPECT_EQ(pcm.channels, 1);
+    EXPECT_EQ(pcm.sampleRate, 8000);
+    EXPECT_EQ(pcm.samples.size(), 800u);
+    const auto [lo, hi] = std::minmax_element(pcm.samples.begin(), pcm.samples.end());
+    EXPECT_LT(*lo, -4000);
+    EXPECT_GT(*hi, 4000);
 }
 
 } // namespace

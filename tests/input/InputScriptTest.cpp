@@ -123,6 +123,9 @@ TEST(InputScriptReader, RejectsAnUnknownLineWithItsNumber) {
         "at 1 network lost",
         "at 1 screenshot",
         "at 1 tap 1e999 2",
+        "at 1 tap 1e300 2",                // past what a float holds
+        "at 1 drag 1 2 to 3 4 over 1e300", // would never end, holding every later gesture back
+        "at 1 drag @Star to 3 -4e39 over 1",
         "at 1",
     };
     for (const char* line : bad) {

@@ -1,0 +1,19 @@
+// The scene loader: any scene file builds what it can (its components wake), reports the rest, and never
+// crashes; the built objects are destroyed again.
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/scene/SceneLoader.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    frosting_fuzz::QuietLog();
+    static auto* engine = new engine::Engine();
+    std::vector<engine::SceneProblem> problems;
+    engine::SceneLoader::LoadText(engine->world, frosting_fuzz::Text(data, size), "fuzz.json", &problems);
+    engine->routines.StopAll();
+    engine->tweens.KillAll();
+    engine->world.Clear();
+    return 0;
+}

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/CommandLine.h"
+
+namespace {
+
+// A value each placeholder of the help text stands for.
+std::string SampleFor(const std::string& placeholder) {
+    if (placeholder == "S" || placeholder == "N")
+        return "3";
+    if (placeholder == "WxH")
+        return "90x160";
+    if (placeholder == "URL")
+        return "http://127.0.0.1:9/";
+    return "x";
+}
+
+// Every option the help lists is one the command line takes, with the value its line shows; so the help cannot
+// name a flag that was renamed or dropped, and --help itself prints it.
+TEST(CommandLineHelp, EveryListedOptionIsTaken) {
+    std::istringstream help(engine::UsageText());
+    std::string line;
+    int options = 0;
+    while (std::getline(help, line)) {
+        if (line.rfind("  --", 0) != 0)
+            continue;
+        std::istringstream words(line);
+        std::string flag, next;
+        words >> flag >> next;
+        if (flag.back() == ',') // "--help, -h"
+            flag.pop_back();
+        std::vector<std::string> args = {flag};
+        // a placeholder is in capitals ("FILE", "S"), the description starts in lower case
+        const bool takesValue =
+            next == "WxH" ||
+            (!next.empty() && next.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos);
+        if (takesValue)
+            args.push_back(SampleFor(next));
+        std::string error;
+        auto parsed = engine::ParseCommandLine(args, error);
+        if (flag == "--help") {
+            EXPECT_FALSE(parsed);
+            EXPECT_TRUE(error.empty()) << error;
+        } else {
+            EXPECT_TRUE(parsed) << line << ": " << error;
+        }
+        ++options;
+    }
+    EXPECT_GE(options, 14);
+}
+
+TEST(CommandLineHelp, UnknownOptionAndMissingValueAreErrors) {
+    std::string error;
+    EXPECT_FALSE(engine::ParseCommandLine({"--frost"}, error));
+    EXPECT_EQ(error, "unknown option '--frost'");
+    EXPECT_FALSE(engine::ParseCommandLine({"--script"}, error));
+    EXPECT_EQ(error, "--script needs a value");
+}
+
+} // namespace
