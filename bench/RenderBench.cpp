@@ -54,6 +54,13 @@ std::vector<std::string> PageZeroSprites() {
     return names;
 }
 
+// CPU time of this thread (the machine is shared: time it spends elsewhere is not the renderer's).
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 void AddCamera(Engine& e) {
     GameObject* cam = e.world.Create("Main Camera");
     cam->SetLocalPosition({0, 0, -10});
@@ -65,6 +72,7 @@ void BM_Draw2000Sprites(benchmark::State& state) {
         return state.SkipWithError("no GL context");
     Renderer r;
     r.Init(AssetsDir());
+    r.FinishLoading(); // every page up before the timing
     std::vector<std::string> names = PageZeroSprites();
     if (names.empty())
         return state.SkipWithError("no packed textures built");
@@ -88,9 +96,9 @@ void BM_Draw2000Sprites(benchmark::State& state) {
     double driver = 0, whole = 0;
     for (auto _ : state) {
         uint64_t before = bench::AllocationCount();
-        auto start = std::chrono::steady_clock::now();
+        double start = ThreadSeconds();
         r.DrawFrame(e, kWidth, kHeight);
-        whole += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        whole += ThreadSeconds() - start;
         allocs += bench::AllocationCount() - before;
         driver += r.LastStats().driverSeconds;
         state.PauseTiming();
@@ -100,7 +108,7 @@ void BM_Draw2000Sprites(benchmark::State& state) {
     state.counters["drawCalls"] = r.LastStats().drawCalls;
     state.counters["quads"] = r.LastStats().quads;
     state.counters["allocsPerFrame"] = double(allocs) / double(state.iterations());
-    // the frame's time less the time inside the draw calls' GL calls: the scene walk, sort and vertices
+    // the frame's CPU time less that inside the draw calls' GL calls: the scene walk, sort and vertices
     state.counters["driver_ms"] = driver * 1e3 / double(state.iterations());
     state.counters["own_ms"] = (whole - driver) * 1e3 / double(state.iterations());
 }
@@ -112,6 +120,7 @@ void BM_ScratchDabUpload(benchmark::State& state) {
         return state.SkipWithError("no GL context");
     Renderer r;
     r.Init(AssetsDir());
+    r.FinishLoading(); // every page up before the timing
     std::vector<std::string> names = PageZeroSprites();
     Engine e;
     e.SetScreenSize(kWidth, kHeight);

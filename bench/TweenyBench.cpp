@@ -1,10 +1,12 @@
 // Our tweens side by side with the tweeny library on the same work, in the same run: 10,000 tweens of three
 // floats with back-out easing, each writing its target object's position, played forwards and back for ever.
-// The two are timed in alternating frames so the machine's noise falls on both alike.
+// The two are timed in alternating frames so the machine's noise falls on both alike, on the thread's own CPU
+// clock (a shared machine takes the core away now and then; that time belongs to neither).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include <tweeny/tweeny.h>
@@ -20,7 +22,16 @@ constexpr int kTweens = 10000;
 constexpr int kDurationMs = 1000;
 constexpr int kStepMs = 16;
 
-using Clock = std::chrono::steady_clock;
+// The calling thread's CPU time.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(duration(int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+    }
+};
 
 struct TweenyProp {
     tweeny::tween<float, float, float> tween;

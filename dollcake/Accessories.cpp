@@ -153,6 +153,7 @@ void AccessoryScript::AccessoryClick() {
     if (m->rightClick)
         m->rightClick->Play();
     m->indexOfButton = m->accessoryCount;
+    m->PointAt(nullptr);
     switch (accessoryType) {
     case AccessoryType::Colorful:
         m->AwaitAccessoryColour();
@@ -244,6 +245,7 @@ void InstantiateOnVisibleArea::Update() {
             if (auto* sr = stamp->Get<SpriteRenderer>())
                 sr->color = a->tapColors[size_t(engine().random.RangeExclusive(0, int(a->tapColors.size())))];
         m->totalTaps -= 1;
+        m->PointAt(nullptr);
         if (m->nextButton) {
             m->nextButton->SetActive(true);
             if (Image* img = m->nextButton->Get<Image>(); img && !img->enabled())

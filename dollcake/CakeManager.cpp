@@ -51,6 +51,8 @@ constexpr int kTapRefillPlacement = 0;
 // a saved-cake count read from the preferences is trusted up to this many buttons
 constexpr int kMostCakeButtons = 500;
 constexpr int kLastCountedCake = 7;
+// the hint arrow's tip sits just above what it points at
+constexpr float kHintAbove = 2.0f;
 
 Vec3 PositionOf(const Handle<GameObject>& h) {
     return h ? h->Position() : Vec3{};
@@ -328,6 +330,17 @@ void CakeManager::MoveToAccessory() {
     }
     Tweens::Move(Buttons[size_t(accessoryCount)].Get(), PositionOf(accessoryIn), kAccessorySlideSeconds);
     Play(rightAppear);
+    PointAt(accessoryIn.Get());
+}
+
+void CakeManager::PointAt(GameObject* target) {
+    if (!accessoryHint)
+        return;
+    accessoryHint->SetActive(target != nullptr);
+    if (target) {
+        Vec3 p = target->Position();
+        accessoryHint->SetPosition({p.x, p.y + kHintAbove, p.z});
+    }
 }
 
 void CakeManager::ShowTapsLeft() {
@@ -354,6 +367,8 @@ void CakeManager::BeginTaps() {
     // the dress parts take the stamps even if no print step showed them
     SetShown(overlays.Get(), true);
     SetSpawners(true);
+    // the child taps the dress: the hint shows where
+    PointAt(overlays ? overlays->Child(overlays->ChildCount() - 1) : nullptr);
 }
 
 void CakeManager::Next() {
@@ -389,6 +404,7 @@ Routine CakeManager::AccessoryWait() {
     co_await Wait(0.5);
     if (accessoryCount < int(Buttons.size())) {
         Tweens::Move(Buttons[size_t(accessoryCount)].Get(), PositionOf(accessoryIn), kAccessorySlideSeconds);
+        PointAt(accessoryIn.Get());
         co_return;
     }
     Celebrate();
@@ -398,6 +414,7 @@ void CakeManager::Celebrate() {
     if (finished_)
         return;
     finished_ = true;
+    PointAt(nullptr);
     StartRoutine(CelebrationRoutine());
 }
 

@@ -69,6 +69,11 @@ public:
         confettiAfterDoll, confettiAfterCake, cakeAppear, dollAppear;
 
     int32_t totalTaps = kTapsPerAccessory; ///< taps left of the tap accessory in play
+    /// The hint of the accessory phase: over the button in play, then over the dress while stamps are in play.
+    engine::Handle<engine::GameObject> accessoryHint;
+
+    /// Puts the accessory hint over `target` (null: hides it).
+    void PointAt(engine::GameObject* target);
 
     // --- operations ---------------------------------------------------------------------------------------------
     /// A cake-choice button was pressed (the selected control); listeners added here pass the button itself.

@@ -66,6 +66,7 @@ engine::Registration<CakeManager> cakeManager([](auto& r) {
         .Field("fillImage", &CakeManager::fillImage)
         .Field("submit", &CakeManager::submit)
         .Field("readyCake", &CakeManager::readyCake)
+        .Field("accessoryHint", &CakeManager::accessoryHint)
         .Field("rightAppear", &CakeManager::rightAppear)
         .Field("rightClick", &CakeManager::rightClick)
         .Field("instantiateSound", &CakeManager::instantiateSound)

@@ -54,6 +54,7 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Preferences> p)
     app.bundleId = FROSTING_BUNDLE_ID;
     app.version = FROSTING_APP_VERSION;
     app.parentalGate = FROSTING_PARENTAL_GATE;
+    AppHooks::InstallAll(app);
     // as a phone game does: not a note while the app is out of sight (a hidden tab, a minimised window)
     app.focusChanged.Add([this](bool focused) { audio.SuspendForLostFocus(!focused); });
 }

@@ -35,6 +35,7 @@ constexpr float kHintLift = 1.2f;       // hint arrows float this far above what
 constexpr float kHintBob = 0.5f;        // and move this far to and fro
 constexpr float kHintBobSeconds = 0.5f; // each way
 constexpr float kHintGoneBelow = 0.97f; // a coat this far rubbed on needs no more hint
+constexpr const char* kUnlockPrefix = "Button-";
 
 Preferences& Prefs() {
     return *Engine::Get().prefs;
@@ -535,7 +536,8 @@ void Scene6GameManager::OnComplete() {
     if (!lock)
         lock = Selected();
     pendingLock_ = {};
-    if (!lock || !lock->Parent())
+    // only a lock of a reward-locked button ("Button-" + n) pays out
+    if (!lock || !lock->Parent() || lock->Parent()->Name().rfind(kUnlockPrefix, 0) != 0)
         return;
     lock->SetLocalScale({0, 0, 0});
     GameObject* button = lock->Parent();

@@ -30,23 +30,31 @@ ParentalGate* ParentalGate::Showing() {
 }
 
 void ParentalGate::OpenAddress(const std::string& url) {
+    Engine::Get().app.OpenURL(url);
+}
+
+bool ParentalGate::Stand(const std::string& url) {
     Engine& e = Engine::Get();
-    if (!e.app.parentalGate) {
-        e.app.OpenURL(url);
-        return;
-    }
     if (Showing())
-        return;
+        return true; // one question at a time: a second tap behind the shade opens nothing
     // drawn over the scene's interface, so its shade takes every tap meant for the screen behind it
     GameObject* canvas = e.world.FindActive("Canvas");
     GameObject* gate = SceneLoader::Instantiate(e.world, kPrefab, canvas);
-    if (!gate) {
+    auto* g = gate ? gate->Get<ParentalGate>() : nullptr;
+    if (!g) {
         Log::Error("the grown-up's gate could not be built; the address stays closed");
-        return;
+        return true;
     }
-    if (auto* g = gate->Get<ParentalGate>())
-        g->Ask(url);
+    g->Ask(url);
+    return true;
 }
+
+namespace {
+// every address the game hands over, from any scene, meets the gate first
+engine::AppHooks gateHook([](AppServices& app) {
+    app.gate = [](const std::string& url) { return ParentalGate::Stand(url); };
+});
+} // namespace
 
 void ParentalGate::Ask(std::string url) {
     url_ = std::move(url);
@@ -74,7 +82,7 @@ void ParentalGate::Answer(int index) {
     e.audio.PlayOneShot(right ? kRightSound : kWrongSound);
     // a wrong number closes the gate: guessing again means starting again
     if (right)
-        e.app.OpenURL(url_);
+        e.app.OpenURLPastGate(url_);
     e.world.Destroy(&gameObject());
 }
 

@@ -19,8 +19,11 @@ public:
     engine::Handle<engine::GameObject> question; ///< its Text holds the question
     engine::Handle<engine::GameObject> answers;  ///< three buttons, each with a child "Label" holding a Text
 
-    /// Opens `url` once a grown-up answered the gate, at once when the build has no gate. One gate at a time.
+    /// Opens `url` once a grown-up answered the gate, at once when the build has no gate (the same as the app
+    /// services' OpenURL, whose gate this is). One gate at a time.
     static void OpenAddress(const std::string& url);
+    /// Puts the gate on screen for `url`; false when it cannot be built (the address then stays closed).
+    static bool Stand(const std::string& url);
     /// The gate on screen, or null.
     static ParentalGate* Showing();
 

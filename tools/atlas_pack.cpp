@@ -1,13 +1,17 @@
 // Packs the rasterised sprites into texture pages and writes the manifest the renderer loads.
 //
-//   atlas_pack --out DIR [--first GROUP]... name=sprite.png[=source.svg] ...
+//   atlas_pack --out DIR [--first GROUP]... [--max-pixels N] name=sprite.png[=source.svg] ...
 //
+// --max-pixels caps the art's total area, which is what the download grows with: when the sprites together
+// hold more pixels, every one is resampled by the same factor to fit (the manifest's "scale"; the game draws
+// each sprite at the size its scene gives, so only the texture detail changes).
 // The sprites of a --first group (names "GROUP/...") go alone on page 0, packed as small as it goes: the game
 // draws its first screen from that page while the big pages are still being decoded.
 // Pages are at most 2048x2048; each sprite gets 2 px of padding filled by repeating its edge pixels, so
 // bilinear filtering at the border never picks up a neighbour. A source SVG may carry
 // data-pivot="x y" (0..1, from the bottom left) on its root element; the default pivot is the centre.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -18,11 +22,13 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_RECT_PACK_IMPLEMENTATION
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wunused-function"
 #include "stb_image.h"
+#include "stb_image_resize.h"
 #include "stb_image_write.h"
 #include "stb_rect_pack.h"
 #pragma GCC diagnostic pop
@@ -92,11 +98,16 @@ void Blit(std::vector<unsigned char>& page, const Sprite& s) {
 int main(int argc, char** argv) {
     std::string outDir;
     std::vector<std::string> firstGroups;
+    long long maxPixels = 0; // 0: no cap
     std::vector<Sprite> sprites;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             outDir = argv[++i];
+            continue;
+        }
+        if (arg == "--max-pixels" && i + 1 < argc) {
+            maxPixels = std::atoll(argv[++i]);
             continue;
         }
         if (arg == "--first" && i + 1 < argc) {
@@ -135,6 +146,26 @@ int main(int argc, char** argv) {
             return 1;
         }
         ReadPivot(s);
+    }
+
+    // Over the pixel budget: every sprite is resampled by one factor (alpha-weighted, so edges keep their colour).
+    double scale = 1.0;
+    long long area = 0;
+    for (const auto& s : sprites)
+        area += static_cast<long long>(s.w) * s.h;
+    if (maxPixels > 0 && area > maxPixels) {
+        scale = std::sqrt(static_cast<double>(maxPixels) / static_cast<double>(area));
+        for (auto& s : sprites) {
+            const int w = std::max(1, static_cast<int>(std::lround(s.w * scale)));
+            const int h = std::max(1, static_cast<int>(std::lround(s.h * scale)));
+            std::vector<unsigned char> out(static_cast<size_t>(w) * h * 4);
+            stbir_resize_uint8_srgb(s.pixels.data(), s.w, s.h, 0, out.data(), w, h, 0, 4, 3, 0);
+            s.pixels = std::move(out);
+            s.w = w;
+            s.h = h;
+        }
+        std::printf("atlas_pack: %lld px of art over the budget of %lld: drawn at %.3f of their size\n", area,
+                    maxPixels, scale);
     }
 
     // Packs `which` into a page of w x h; returns the ones that did not fit.
@@ -232,7 +263,7 @@ int main(int argc, char** argv) {
     json << "{\"pages\":[";
     for (size_t i = 0; i < pageNames.size(); ++i)
         json << (i ? "," : "") << '"' << pageNames[i] << '"';
-    json << "],\"sprites\":{";
+    json << "],\"scale\":" << scale << ",\"sprites\":{";
     for (size_t i = 0; i < sprites.size(); ++i) {
         const auto& s = sprites[i];
         json << (i ? ",\n" : "\n") << '"' << JsonEscape(s.name) << "\":{\"page\":" << s.page << ",\"x\":" << s.x

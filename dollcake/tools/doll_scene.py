@@ -230,7 +230,10 @@ def level(i, lv):
             [fx("Sparkles", (0, 1.3), "#FFD95A")]),
     ])
 
-    refs = [obj("ToolIn", TOOL_IN), obj("ToolOut", TOOL_OUT), obj("PanelIn", PANEL_IN), obj("PanelOut", PANEL_OUT),
+    # the hint moves from thing to thing; its arrow bobs inside it
+    refs = [obj("AccessoryHint", (0, -5.6), None, [obj("Arrow", None, [sprite("fx/hint", (1.4, 1.7), 45),
+                                                                      {"type": "HintBob"}])], active=False),
+            obj("ToolIn", TOOL_IN), obj("ToolOut", TOOL_OUT), obj("PanelIn", PANEL_IN), obj("PanelOut", PANEL_OUT),
             obj("AccessoryIn", ACC_IN)]
 
     # the cake the doll sits on, and the templates
@@ -265,7 +268,7 @@ def level(i, lv):
                      active=False)
     templates = obj("Templates", None, None, [
         cake_button,
-        obj("Stamp", None, [sprite(f"doll/stamp_{stamp_kind}", (0.62, 0.62), 18)]),
+        obj("Stamp", None, [sprite(f"doll/stamp_{stamp_kind}", (0.85, 0.85), 18)]),
     ], active=False)
 
     # interface
@@ -357,7 +360,7 @@ def level(i, lv):
         "endingParticle": [f"{L}/Confetti{n}" for n in "LRM"],
         "Instantiated": f"{L}/Templates/CakeButton", "Parent": f"{L}/CakeSelect/Scroll/Viewport/Content",
         "Cake": f"{L}/Cake", "Loading": f"{L}/Loading", "fillImage": f"{L}/Loading/BarFill", "submit": f"{L}/Submit",
-        "readyCake": READY[i],
+        "readyCake": READY[i], "accessoryHint": f"{L}/AccessoryHint",
         "rightAppear": s + "RightAppear", "rightClick": s + "RightClick", "instantiateSound": s + "Instantiate",
         "getMoreTap": s + "GetMoreTap", "yesOrno": s + "YesOrNo", "confettiAfterDoll": s + "ConfettiDoll",
         "confettiAfterCake": s + "ConfettiCake", "cakeAppear": s + "CakeAppear", "dollAppear": s + "DollAppear",

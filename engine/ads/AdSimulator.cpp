@@ -393,6 +393,9 @@ void AdSimulator::GiveReward() {
 void AdSimulator::CloseFullScreen() {
     if (!screen_)
         return;
+    // a video that has run to its end has earned its reward, even when the close comes in that same frame
+    if (screen_->format == Format::Rewarded && clock_ - screen_->openedAt >= videoLength)
+        GiveReward();
     CloseScreen(screen_->format == Format::Rewarded && !screen_->rewardGiven);
 }
 
@@ -401,7 +404,10 @@ void AdSimulator::CloseScreen(bool skipped) {
     screen_.reset();
     Record(s.network, "dismissed", std::string("format=") + FormatName(s.format) + (skipped ? " skipped" : ""));
     if (FullAd* ad = FindAd(s.ad)) {
-        if (ad->network == Network::Mobile) {
+        if (ad->network == Network::Mobile && ad->destroyed) {
+            // destroyed by the app while it was up: it goes now, and tells nobody
+            std::erase_if(ads_, [id = s.ad](const FullAd& a) { return a.id == id; });
+        } else if (ad->network == Network::Mobile) {
             AdObjectId id = ad->id;
             Post(0, ad->network, "closed", "ad=" + std::to_string(id), [this, id] {
                 if (FullAd* a = FindAd(id); a && a->events.closed)

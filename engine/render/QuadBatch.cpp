@@ -1,6 +1,6 @@
 #include "engine/render/QuadBatch.h"
 
-#include <chrono>
+#include <ctime>
 
 #include <algorithm>
 #include <cstddef>
@@ -9,6 +9,13 @@ namespace engine {
 
 namespace {
 constexpr int kMaxVertices = 65536;
+
+// CPU time of the calling thread: what the driver's calls cost this thread, whatever else the machine does.
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 uint8_t Byte(float f) {
     return uint8_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -109,7 +116,7 @@ void QuadBatch::Flush() {
         indices_.clear();
         return;
     }
-    auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     const ShaderProgram& p = programs_[size_t(state_.shader)];
     glUseProgram(p.program);
     glUniform4f(p.view, view_.scaleX, view_.scaleY, view_.offsetX, view_.offsetY);
@@ -139,7 +146,7 @@ void QuadBatch::Flush() {
     glVertexAttribPointer(kAttribMaskUV, 2, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(Vertex), off(offsetof(Vertex, mu)));
     glDrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
-    stats_.driverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    stats_.driverSeconds += ThreadSeconds() - start;
     vertices_.clear();
     indices_.clear();
 }

@@ -41,7 +41,7 @@ struct BatchStats {
     int drawCalls = 0;
     int quads = 0;
     int triangles = 0;
-    /// Time spent inside the GL calls of the draw calls (the driver's share of the frame).
+    /// CPU time of the drawing thread inside the GL calls of the draw calls (the driver's share of the frame).
     double driverSeconds = 0;
 };
 

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/Engine.h"
 #include "engine/ads/AdLayer.h"
 #include "engine/core/GameObject.h"
@@ -208,6 +212,11 @@ void Renderer::UploadLatePages(bool all) {
         atlas_.UploadPage(slot->index, std::move(slot->page));
         slot->page = {};
         slot->uploaded = true;
+#ifdef __GLIBC__
+        // the decoded pages were freed into the workers' heaps: hand that memory back
+        if (std::all_of(latePages_.begin(), latePages_.end(), [](const auto& p) { return !p || p->uploaded; }))
+            malloc_trim(0);
+#endif
         if (!all)
             return; // one page a frame keeps the frames even
     }

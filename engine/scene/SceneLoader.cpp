@@ -194,6 +194,7 @@ public:
                 Error("object '" + p.path + "' has no " + (p.wanted.empty() ? "such component" : p.wanted));
         }
         pending_.clear();
+        pendingTokens_.clear();
     }
 
     // --- FieldReader ---------------------------------------------------------
@@ -236,6 +237,8 @@ public:
     void DeferReference(std::string path, std::function<bool(GameObject*)> assign, std::string_view wanted) override {
         pending_.push_back({std::move(path), Handle<GameObject>(owner_), std::move(assign), std::string(wanted), file_,
                             Top(), token_});
+        if (token_.component)
+            pendingTokens_.insert({token_.component, token_.field});
     }
     void CheckSprite(const std::string& name) override {
         if (assets_.Enabled() && !assets_.HasSprite(name))
@@ -521,7 +524,9 @@ private:
                     Error("expected true or false");
             } else if (const FieldInfo* f = type->FindField(key)) {
                 token_ = {c, f};
-                std::erase_if(pending_, [&](const Pending& p) { return p.token == token_; });
+                // only a field read again has references to drop: the common first read skips the scan
+                if (pendingTokens_.erase({token_.component, token_.field}))
+                    std::erase_if(pending_, [&](const Pending& p) { return p.token == token_; });
                 f->read(*c, value, *this);
                 token_ = {};
             } else {
@@ -596,6 +601,7 @@ private:
     std::string path_;          ///< JSON pointer of the value being read
     std::vector<size_t> marks_; ///< its length before each Enter
     std::vector<Pending> pending_;
+    std::set<std::pair<const void*, const void*>> pendingTokens_; ///< the fields with references in pending_
     GameObject* owner_ = nullptr;
     Token token_;
     std::vector<std::string> prefabStack_;

@@ -31,6 +31,16 @@ bool AppServices::OpenURL(const std::string& url) {
         Log::Warning("refused to open address: " + url);
         return false;
     }
+    if (parentalGate && gate && gate(url))
+        return true;
+    return OpenURLPastGate(url);
+}
+
+bool AppServices::OpenURLPastGate(const std::string& url) {
+    if (!IsOpenableURL(url)) {
+        Log::Warning("refused to open address: " + url);
+        return false;
+    }
     openedURLs.push_back(url);
     if (opener)
         opener(url);
@@ -42,6 +52,22 @@ void AppServices::SetFocus(bool focused) {
         return;
     hasFocus = focused;
     focusChanged(focused);
+}
+
+namespace {
+std::vector<AppHooks::Install>& Installers() {
+    static std::vector<AppHooks::Install> installers;
+    return installers;
+}
+} // namespace
+
+AppHooks::AppHooks(Install install) {
+    Installers().push_back(install);
+}
+
+void AppHooks::InstallAll(AppServices& app) {
+    for (Install install : Installers())
+        install(app);
 }
 
 } // namespace engine

@@ -19,8 +19,11 @@ public:
     bool InternetReachable() const { return reachability != NetworkReachability::NotReachable; }
 
     /// Hands an address to the system browser or store. Only http, https and store addresses are opened;
-    /// anything else is refused (logged) and returns false.
+    /// anything else is refused (logged) and returns false. With the grown-up's gate on, the gate takes the address
+    /// first and opens it only once a grown-up answered (see `gate`).
     bool OpenURL(const std::string& url);
+    /// Opens an address the gate has let through (checked like OpenURL, never asked again).
+    bool OpenURLPastGate(const std::string& url);
     /// True when the address may be handed to the system.
     static bool IsOpenableURL(const std::string& url);
     /// Asks the app to close at the end of the frame.
@@ -41,8 +44,22 @@ public:
     std::vector<std::string> openedURLs;
     /// The backend's way of opening an address (none headless).
     std::function<void(const std::string&)> opener;
+    /// Stands before every address that leaves the game while parentalGate is on; true when it took the address
+    /// (it opens it later through OpenURLPastGate, or never). Installed by the game (AppHooks).
+    std::function<bool(const std::string&)> gate;
     /// Fired with the new focus state.
     Event<bool> focusChanged;
+};
+
+/// Game code that sets up the app services of every engine (the grown-up's gate), registered once at start-up as
+/// components are, so tests and players run the same wiring.
+class AppHooks {
+public:
+    using Install = void (*)(AppServices&);
+    /// Registers an installer (a static object in the game's code).
+    explicit AppHooks(Install install);
+    /// Runs every installer on `app` (the engine does, once, when it is made).
+    static void InstallAll(AppServices& app);
 };
 
 } // namespace engine

@@ -118,6 +118,10 @@ TEST_F(SimFixture, SecondFullScreenShowFailsAndTheGameIsSuspendedUntilTheClose) 
     bool closed = false;
     e.ads.SetFullScreenEvents(a, {[&] { closed = true; }, {}});
     e.ads.SetFullScreenEvents(b, {{}, [&](const AdError& err) { failed = err; }});
+    PcmData tone;
+    tone.samples.assign(22050 * 4, 1000); // four seconds
+    e.audio.AddClip("tone", tone);
+    uint32_t voice = e.audio.Play("tone", false, 1.0f);
     double gameTime = e.time.gameTime;
     e.ads.ShowFullScreen(a);
     e.ads.ShowFullScreen(b);
@@ -126,6 +130,7 @@ TEST_F(SimFixture, SecondFullScreenShowFailsAndTheGameIsSuspendedUntilTheClose) 
     ASSERT_TRUE(failed);
     EXPECT_TRUE(e.Suspended());
     EXPECT_FALSE(e.app.hasFocus);
+    EXPECT_TRUE(e.audio.IsPaused(voice)) << "sound is held under the ad";
     e.RunFor(2.0);
     EXPECT_EQ(e.time.gameTime, gameTime) << "no game time under the ad";
     EXPECT_FALSE(e.ads.CloseButtonShown());
@@ -137,6 +142,8 @@ TEST_F(SimFixture, SecondFullScreenShowFailsAndTheGameIsSuspendedUntilTheClose) 
     EXPECT_TRUE(closed);
     EXPECT_FALSE(e.Suspended());
     EXPECT_TRUE(e.app.hasFocus);
+    EXPECT_FALSE(e.audio.IsPaused(voice));
+    EXPECT_TRUE(e.audio.IsPlaying(voice)) << "the held sound goes on from where it was";
     EXPECT_GT(e.time.gameTime, gameTime);
 }
 

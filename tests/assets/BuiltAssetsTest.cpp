@@ -76,8 +76,10 @@ TEST_F(AtlasFixture, ListsEverySvgAtItsOwnSize) {
         std::smatch m;
         const std::string text = ReadText(entry.path());
         ASSERT_TRUE(std::regex_search(text, m, size)) << name << " needs width and height in px";
-        EXPECT_EQ(s["w"].get<int>(), std::stoi(m[1])) << name;
-        EXPECT_EQ(s["h"].get<int>(), std::stoi(m[2])) << name;
+        // the art over the download's pixel budget is packed at one smaller scale
+        const double scale = manifest.value("scale", 1.0);
+        EXPECT_NEAR(s["w"].get<int>(), std::max(1.0, std::round(std::stoi(m[1]) * scale)), 1) << name;
+        EXPECT_NEAR(s["h"].get<int>(), std::max(1.0, std::round(std::stoi(m[2]) * scale)), 1) << name;
     }
     EXPECT_EQ(manifest["sprites"].size(), names.size()) << "the manifest holds sprites with no source";
     EXPECT_TRUE(names.count("splash/doll"));

@@ -22,6 +22,10 @@ TEST_F(KitchenFixture, AFullRunStartsWithTheGratingAndReportsTheCakeItMakes) {
     AnalyticsReady();
     EnterKitchen();
     EXPECT_FLOAT_EQ(engine::Camera::Main()->orthographicSize, 9.31f);
+    // the closer camera still shows Home in its top-left corner
+    Vec2 home = play->PositionOf("Canvas/Home").xy();
+    EXPECT_LT(home.y + 0.8f, 9.31f);
+    EXPECT_GT(home.x - 0.8f, -engine::Camera::Main()->HalfWidth());
     auto& gm = GameManager1::Instance();
     EXPECT_EQ(gm.creamOrcake, "cake");
     EXPECT_EQ(gm.cakenumber, "8") << "the doll events pair up with this cake";

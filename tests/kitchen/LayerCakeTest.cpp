@@ -258,6 +258,13 @@ TEST_F(LayerCakeFixture, RewardUnlocksThePressedLockAndUnlockedButtonsStayOpen) 
     EXPECT_TRUE(b1->Get<Button>()->enabled());
     EXPECT_FLOAT_EQ(b1->Child(2)->LocalScale().x, 0);
     EXPECT_EQ(prefs().GetInt("Button-1"), 1);
+
+    // a payout with no lock pressed, while an ordinary button is selected, unlocks nothing
+    GameObject* plain = play->Object(std::string(kDecors) + "Decor3");
+    es->SetSelectedGameObject(plain->Child(0));
+    stage->OnComplete();
+    EXPECT_FLOAT_EQ(plain->Child(0)->LocalScale().x, 1);
+    EXPECT_FALSE(prefs().HasKey("Decor3"));
 }
 
 // The saved format: colour buttons, coat pictures and decorations are numbered by their place in the panels and

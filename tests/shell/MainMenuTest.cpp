@@ -161,6 +161,22 @@ TEST_F(ShellFixture, EveryLinkLeavesOnlyThroughTheGrownUpsGate) {
     EXPECT_EQ(engine->app.openedURLs, std::vector<std::string>{FROSTING_PRIVACY_URL});
 }
 
+TEST_F(ShellFixture, AnyAddressHandedToTheSystemMeetsTheGateFirst) {
+    // not only the menu's links: whatever hands an address over (a cross-promotion, say) is asked first
+    play->Load("MainMenu");
+    play->Advance(3.5);
+    const std::string promo = "https://play.example/store/apps/details?id=com.orvanestudio.other";
+    EXPECT_TRUE(engine->app.OpenURL(promo));
+    play->Frames(1);
+    ASSERT_NE(ParentalGate::Showing(), nullptr);
+    EXPECT_TRUE(engine->app.openedURLs.empty());
+    engine->app.OpenURL(promo); // a second tap while the gate is up asks nothing more
+    play->Tap(kGateAnswers + std::to_string(GateButton(true)));
+    play->Frames(1);
+    EXPECT_EQ(engine->app.openedURLs, std::vector<std::string>{promo});
+    EXPECT_FALSE(engine->app.OpenURL("file:///etc/passwd")); // refused before any gate
+}
+
 TEST_F(ShellFixture, GateAsksThreeDifferentNumbersOneOfThemTheOneNamed) {
     play->Load("MainMenu");
     play->Advance(3.5);
