@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <math.h> // before the pow cap below: stb_vorbis includes it again
+#include <mutex>
 #include <vector>
 
 // stb_vorbis counts a codebook's lookup values with pow() and casts the result to int; a damaged header with a
@@ -129,6 +130,10 @@ bool DecodeOgg(const uint8_t* data, size_t size, PcmData& pcm, std::string* erro
         return OggFail(error, "not a readable OGG Vorbis stream");
     // room for the comment list from the start (eight bytes an entry, at most one entry for four header bytes),
     // so its allocation never fails
+    // stb_vorbis keeps one CRC table for every stream and fills it again each time a stream opens: sounds decoded
+    // ahead on a worker and on the main thread at once would write it together, so one stream decodes at a time
+    static std::mutex vorbisLock;
+    std::lock_guard lock(vorbisLock);
     std::vector<char> arena(kFirstArenaBytes + 2 * comments.size());
     stb_vorbis* v = nullptr;
     for (;;) {

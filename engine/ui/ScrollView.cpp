@@ -26,6 +26,13 @@ GameObject* ScrollView::Viewport() const {
     return &gameObject();
 }
 
+float ScrollView::Range(int axis) const {
+    GameObject* c = content.Get();
+    if (!c)
+        return 0;
+    return Comp(ElementBounds(*c).Size(), axis) - Comp(ElementBounds(*Viewport()).Size(), axis);
+}
+
 float ScrollView::Normalized(int axis) const {
     GameObject* c = content.Get();
     if (!c)

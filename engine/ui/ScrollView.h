@@ -40,6 +40,9 @@ public:
     float VerticalNormalizedPosition() const;
     /// Moves the content to a position along y, kept in 0 to 1.
     void SetVerticalNormalizedPosition(float value);
+    /// The content is longer than the viewport along x (y): there is something to scroll.
+    bool CanScrollHorizontally() const { return Range(0) > kMinRange; }
+    bool CanScrollVertically() const { return Range(1) > kMinRange; }
     /// Glide speed in world units per second.
     Vec2 Velocity() const { return velocity_; }
     /// Ends a glide at once.
@@ -60,6 +63,9 @@ private:
     GameObject* Viewport() const;
     /// Moves the content by a world offset, kept inside the scroll range; returns the offset applied.
     Vec2 MoveContent(Vec2 delta);
+    static constexpr float kMinRange = 1e-6f;
+    /// How much longer the content is than the viewport along an axis (0 or less: it fits).
+    float Range(int axis) const;
     float Normalized(int axis) const;
     void SetNormalized(int axis, float value);
 

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
 #include "dollcake/Drag.h"
 #include "engine/core/Paths.h"
 #include "engine/platform/InputScript.h"
@@ -306,4 +313,76 @@ TEST_F(LayerCakeFixture, SavedValueOutsideThePicturesShowsTheFirst) {
                                  " is not one of the 8 pictures; showing the first"));
     }
     EXPECT_TRUE(SavedCakes::PictureFor({}, 0, "cream").Empty());
+}
+
+// The doll scene draws a saved cake from the same numbers: its layer picture n is coated in cream n of the kitchen
+// panels, and its decoration n is the kitchen's decoration n. Checked on the art sources, so a redrawn or reordered
+// picture on either side is caught before a child's cake shows in the wrong colours.
+TEST(SavedCakePictures, DollScenePicturesFollowTheKitchenNumbers) {
+    auto source = [](const std::string& name) {
+        std::ifstream in(AssetSourcesDir() + "/art/" + name + ".svg");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const char* creams[] = {"#FF7A9A", "#7ED9B5", "#7CC8F2", "#FFD95A", "#7A4A32", "#B79CF2", "#FFF4E0", "#FFA95A"};
+    const std::regex coatFill(R"re(<(?:rect|path)[^>]*fill="(#[0-9A-Fa-f]{6})")re");
+    const std::regex decoName(R"re(<!-- decoration[ 0-9]*, ([a-z ]+),)re");
+    for (int i = 0; i < 8; ++i) {
+        for (const char* coat : {"doll/tier_", "doll/frost_"}) {
+            std::smatch m;
+            std::string art = source(coat + std::to_string(i));
+            ASSERT_TRUE(std::regex_search(art, m, coatFill)) << coat << i;
+            // drawn in that cream's colour, or a shade of it nearer to it than to any other cream
+            Color fill;
+            ASSERT_TRUE(Color::FromHex(m[1].str().c_str(), fill));
+            auto distance = [&](const char* hex) {
+                Color c;
+                Color::FromHex(hex, c);
+                return std::abs(c.r - fill.r) + std::abs(c.g - fill.g) + std::abs(c.b - fill.b);
+            };
+            int nearest = 0;
+            for (int k = 1; k < 8; ++k)
+                if (distance(creams[k]) < distance(creams[nearest]))
+                    nearest = k;
+            EXPECT_EQ(nearest, i) << coat << i << " is drawn in " << m[1];
+            EXPECT_LT(distance(creams[i]), 0.3f) << coat << i << " is drawn in " << m[1];
+        }
+
+        std::string theirs = source("doll/deco_" + std::to_string(i));
+        std::string ours = source("kitchen/extra_deco_" + std::to_string(i + 1));
+        std::smatch a, b;
+        ASSERT_TRUE(std::regex_search(theirs, a, decoName)) << "doll/deco_" << i;
+        ASSERT_TRUE(std::regex_search(ours, b, decoName)) << "kitchen/extra_deco_" << i + 1;
+        EXPECT_EQ(a[1].str(), b[1].str()) << "decoration " << i;
+    }
+    // and the doll scene's saved-cake pictures list them in that order
+    std::ifstream in(ScenesDir() + "/DollCakeGamePlay.json");
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(doc.is_object());
+    int lists = 0;
+    std::vector<const nlohmann::json*> todo;
+    for (const auto& o : doc["objects"])
+        todo.push_back(&o);
+    while (!todo.empty()) {
+        const nlohmann::json& o = *todo.back();
+        todo.pop_back();
+        if (o.contains("children"))
+            for (const auto& c : o["children"])
+                todo.push_back(&c);
+        if (!o.contains("components"))
+            continue;
+        for (const auto& c : o["components"]) {
+            if (c.value("type", "") != "CakeSaving" || !c.contains("Layers"))
+                continue;
+            const auto& pics = c["Layers"];
+            ASSERT_EQ(pics.size(), 8u);
+            std::string first = pics[0].get<std::string>();
+            std::string stem = first.substr(0, first.rfind('_') + 1); // doll/tier_, doll/frost_, doll/deco_
+            for (size_t n = 0; n < pics.size(); ++n)
+                EXPECT_EQ(pics[n].get<std::string>(), stem + std::to_string(n)) << o.value("name", "");
+            ++lists;
+        }
+    }
+    EXPECT_GT(lists, 0);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +54,24 @@ TEST(CommandLineHelp, EveryListedOptionIsTaken) {
         ++options;
     }
     EXPECT_GE(options, 14);
+}
+
+// The other way round: every flag the parser compares against has its line in the help (a new option that
+// forgets its line fails here).
+TEST(CommandLineHelp, EveryTakenOptionIsListed) {
+    std::ifstream in(std::string(FROSTING_SOURCE_DIR) + "/engine/platform/CommandLine.cpp");
+    ASSERT_TRUE(in);
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string help = engine::UsageText();
+    const std::regex flag(R"(a == "(--[a-z-]+)\")");
+    int flags = 0;
+    for (std::sregex_iterator it(source.begin(), source.end(), flag), end; it != end; ++it, ++flags) {
+        const std::string name = (*it)[1].str();
+        const bool listed = help.find("\n  " + name + " ") != std::string::npos ||
+                            help.find("\n  " + name + ",") != std::string::npos; // "--help, -h"
+        EXPECT_TRUE(listed) << name << " has no help line";
+    }
+    EXPECT_GE(flags, 14);
 }
 
 TEST(CommandLineHelp, UnknownOptionAndMissingValueAreErrors) {
