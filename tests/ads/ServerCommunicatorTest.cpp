@@ -169,8 +169,9 @@ TEST(AdsServerFetch, HugeOrEndlessReplyIsRefusedWithinTheDeadline) {
         EXPECT_TRUE(log.Contains("ERROR: Couldn't download the json. " + engine::ReplyTooLongText()))
             << (announced ? "announced" : "endless");
         EXPECT_LT(wall, ServerCommunicator::SERVER_REQUEST_TIME_OUT);
-        // far below the 50 MB offered: the reply never grows past its cap
-        EXPECT_LT(grew, 16 * 1024);
+        // far below the 50 MB offered: the reply never grows past its cap (the sanitizer build's quarantine
+        // keeps freed buffers resident, so the bound leaves room for it)
+        EXPECT_LT(grew, 32 * 1024);
         std::printf("%s 50 MB reply refused in %.3f s, peak memory grew %ld KiB\n", announced ? "announced" : "endless",
                     wall, grew);
     }

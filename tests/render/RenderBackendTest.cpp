@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -102,9 +103,11 @@ TEST(RenderWindow, OpensAndDrawsUnderXvfb) {
     std::string shot = ::testing::TempDir() + "render_window.png";
     std::remove(shot.c_str());
     // Leak checking of sanitizer builds is SanitizerDemoRunTest's business; the GL driver's own would fail this.
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEO_X11_FORCE_EGL=1 xvfb-run -a " +
-                      std::string(FROSTING_BINARY_DIR) + "/frosting --seconds 0.3 --size 90x160 --screenshot " + shot +
-                      " >/dev/null 2>&1";
+    // Each run starts its display search at a number of its own: two test runs side by side once took the same
+    // display, and one lost its window mid-run.
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEO_X11_FORCE_EGL=1 xvfb-run -a -n " +
+                      std::to_string(100 + ::getpid() % 800) + " " + std::string(FROSTING_BINARY_DIR) +
+                      "/frosting --seconds 0.3 --size 90x160 --screenshot " + shot + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     int w = 0, h = 0;
     std::vector<uint8_t> px;

@@ -216,7 +216,9 @@ private:
         surface_->DrawableSize(dw, dh);
         renderer_.DrawFrame(engine, dw, dh);
         Viewport vp = LetterboxViewport(dw, dh, engine.ScreenWidth(), engine.ScreenHeight());
-        WritePng(file, vp.width, vp.height, ReadPixels(vp.x, vp.y, vp.width, vp.height));
+        if (vp.width <= 0 || vp.height <= 0 ||
+            !WritePng(file, vp.width, vp.height, ReadPixels(vp.x, vp.y, vp.width, vp.height)))
+            Log::Error("Cannot write the screenshot " + file);
     }
 
     std::unique_ptr<GlSurface> surface_; // first: outlives the renderer's GL objects
