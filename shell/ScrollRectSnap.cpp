@@ -106,8 +106,15 @@ void ScrollRectSnap::SnapToItem(bool snapToRight) {
 void ScrollRectSnap::Finish(int count, float target) {
     ScrollView* view = scrollRect.Get();
     // a glide already under way is left to run; the newer one sets the final place
+    // an older glide may outlive this component when only the view stays: it then stops quietly
+    engine::Handle<ScrollRectSnap> self = this;
     tweener = engine::Tweens::Value<float>(
-                  view, [this] { return ScrollValue(); }, [this](float v) { SetScrollValue(v); }, target, time)
+                  view, [self] { return self.Get() ? self.Get()->ScrollValue() : 0.0f; },
+                  [self](float v) {
+                      if (auto* s = self.Get())
+                          s->SetScrollValue(v);
+                  },
+                  target, time)
                   .Ease(ease);
     // the item is known as soon as the glide starts
     int index = RoundHalfEven(double(target) * double(count - 1));
