@@ -1,0 +1,49 @@
+#include "ads/utilities/CheckInternetConnection.h"
+
+#include "engine/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace OrvaneStudio {
+
+namespace {
+constexpr int kFirstScene = 0; // the splash
+} // namespace
+
+void CheckInternetConnection::Start() {
+    if (engine::GameObject* quit = quitButton.Get())
+        quit->SetActive(canQuit);
+    CheckForInternet();
+}
+
+void CheckInternetConnection::Update() {
+    if (checkOnUpdate)
+        CheckForInternet();
+}
+
+void CheckInternetConnection::CheckForInternet() {
+    if (engine().app.InternetReachable())
+        return;
+    if (engine::GameObject* panel = networkNotAvailablePanel.Get())
+        panel->SetActive(true);
+}
+
+void CheckInternetConnection::Retry() {
+    if (engine().app.InternetReachable())
+        engine().scenes.Load(kFirstScene);
+}
+
+void CheckInternetConnection::QuitGame() {
+    if (canQuit)
+        engine().app.Quit();
+}
+
+namespace {
+engine::Registration<CheckInternetConnection> checkInternet([](auto& r) {
+    r.Field("networkNotAvailablePanel", &CheckInternetConnection::networkNotAvailablePanel)
+        .Field("quitButton", &CheckInternetConnection::quitButton)
+        .Field("checkOnUpdate", &CheckInternetConnection::checkOnUpdate);
+    r.Op("QuitGame", &CheckInternetConnection::QuitGame).Op("Retry", &CheckInternetConnection::Retry);
+});
+} // namespace
+
+} // namespace OrvaneStudio

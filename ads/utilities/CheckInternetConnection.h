@@ -1,0 +1,38 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace OrvaneStudio {
+
+/// The no-network panel for a screen that cannot work offline (the ad test screen): shown when the device
+/// reports no network, with Retry (restarts the game at its first screen once a network is back) and Quit.
+/// The game itself plays offline, so no play screen carries one. Once shown, the panel stays until Retry.
+class CheckInternetConnection : public engine::ComponentT<CheckInternetConnection> {
+public:
+    static constexpr const char* kTypeName = "CheckInternetConnection";
+
+    /// Quitting is offered where the platform can close the app; a browser page would only freeze.
+#ifdef __EMSCRIPTEN__
+    static constexpr bool kCanQuit = false;
+#else
+    static constexpr bool kCanQuit = true;
+#endif
+
+    engine::Handle<engine::GameObject> networkNotAvailablePanel; ///< shown when no network is reachable
+    engine::Handle<engine::GameObject> quitButton;               ///< hidden where quitting is not offered
+    bool checkOnUpdate = false;                                  ///< check every frame, not only on the first
+    bool canQuit = kCanQuit;
+
+    /// The panel's Quit button.
+    void QuitGame();
+    /// The panel's Retry button: with a network back, the game starts again at its first screen.
+    void Retry();
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void CheckForInternet();
+};
+
+} // namespace OrvaneStudio
