@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -16,7 +18,7 @@
 // the dolls' scripts by tools/whole_game.py: after changing those, run it again.
 TEST_F(KitchenFixture, TheWholeGamePlaysTwoRoundsFromAFreshInstall) {
     // the saved cakes go to a real preferences file, read back after the game has closed
-    const std::string path = ::testing::TempDir() + "frosting_whole_game_prefs.json";
+    const std::string path = ::testing::TempDir() + "frosting_whole_game_prefs_" + std::to_string(getpid()) + ".json";
     std::remove(path.c_str());
     play.reset();
     engine.reset();
