@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,10 +14,11 @@
 
 // Two rounds on a fresh install, the way a child plays them: the first cake through the kitchen, the doll scene,
 // the contest, fifty bites and Next; Home from the kitchen Next opened, the menu with cake 2 unlocked; the second
-// cake through the kitchen and the second doll, Home at the end.
+// cake through the kitchen and the second doll, Home at the end. The script is put together from the kitchen's and
+// the dolls' scripts by tools/whole_game.py: after changing those, run it again.
 TEST_F(KitchenFixture, TheWholeGamePlaysTwoRoundsFromAFreshInstall) {
     // the saved cakes go to a real preferences file, read back after the game has closed
-    const std::string path = ::testing::TempDir() + "frosting_whole_game_prefs.json";
+    const std::string path = ::testing::TempDir() + "frosting_whole_game_prefs_" + std::to_string(getpid()) + ".json";
     std::remove(path.c_str());
     play.reset();
     engine.reset();
