@@ -13,7 +13,6 @@ constexpr float kCloseButtonInsetDp = 18; ///< its distance from the top-right c
 constexpr float kDpPerShortSide = 360;
 constexpr uint64_t kStreamSalt = 0xAD5A17C0FFEEull; ///< keeps the ad stream apart from the game's
 constexpr int kNoFillCode = 3;
-constexpr int kEmptyCode = 0;
 
 size_t N(AdSimulator::Network n) {
     return size_t(n);
