@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "bench/AllocCounter.h"
@@ -114,9 +113,6 @@ void BM_KitchenWholeRunFrameLogic(benchmark::State& state) {
         GameManager1::Instance().ResetForNewRun();
         auto e = std::make_unique<Engine>();
         e->Boot();
-        // in play the splash and the menu take ten real seconds, which the decode-ahead workers use: give them
-        // that time here too, where the game's seconds pass in milliseconds
-        std::this_thread::sleep_for(std::chrono::seconds(2));
         std::string error;
         if (!StartInputScript(*e, ScenesDir() + "/CakeGamePlay.script", error)) {
             state.SkipWithError(error.c_str());

@@ -10,19 +10,7 @@
 
 namespace engine {
 
-SpriteShapes::~SpriteShapes() {
-    stop_ = true; // an engine closing soon after it started does not wait for every page
-    if (worker_.joinable())
-        worker_.join();
-}
-
 void SpriteShapes::SetFolder(std::string dir) {
-    stop_ = true;
-    if (worker_.joinable())
-        worker_.join();
-    stop_ = false;
-    ahead_.clear();
-    aheadState_.clear();
     dir_ = std::move(dir);
     manifestRead_ = false;
     pageFiles_.clear();
@@ -77,81 +65,23 @@ void SpriteShapes::ReadManifest() {
     }
 }
 
-SpriteShapes::Page SpriteShapes::Decode(const std::string& file) {
-    Page p;
-    p.tried = true;
-    std::vector<uint8_t> rgba;
-    int w = 0, h = 0;
-    if (!file.empty() && ReadPng(file, w, h, rgba)) {
-        p.w = w;
-        p.h = h;
-        size_t n = size_t(w) * size_t(h);
-        p.opaque.assign((n + 7) / 8, 0);
-        for (size_t i = 0; i < n; ++i)
-            if (rgba[i * 4 + 3] >= kOpaqueAlpha)
-                p.opaque[i >> 3] |= uint8_t(1u << (i & 7));
-    }
-    return p;
-}
-
-std::string SpriteShapes::FileOf(size_t index) const {
-    return pageFiles_[index].empty() ? std::string() : dir_ + "/" + pageFiles_[index];
-}
-
-void SpriteShapes::DecodeAhead() {
-#ifndef __EMSCRIPTEN__
-    if (worker_.joinable())
-        return;
-    if (!manifestRead_)
-        ReadManifest();
-    if (pageFiles_.empty())
-        return;
-    std::vector<std::string> files;
-    for (size_t i = 0; i < pageFiles_.size(); ++i)
-        files.push_back(FileOf(i));
-    aheadState_.assign(files.size(), Ahead::Pending);
-    for (size_t i = 0; i < pages_.size(); ++i)
-        if (pages_[i].tried)
-            aheadState_[i] = Ahead::Claimed;
-    ahead_.assign(files.size(), Page{});
-    worker_ = std::thread([this, files = std::move(files)] {
-        for (size_t i = 0; i < files.size() && !stop_; ++i) {
-            {
-                std::lock_guard lock(aheadMutex_);
-                if (aheadState_[i] != Ahead::Pending)
-                    continue;
-                aheadState_[i] = Ahead::Claimed;
-            }
-            Page page = Decode(files[i]);
-            std::lock_guard lock(aheadMutex_);
-            ahead_[i] = std::move(page);
-            aheadState_[i] = Ahead::Done;
-            aheadDone_.notify_all();
-        }
-    });
-#endif
-}
-
 const SpriteShapes::Page* SpriteShapes::PageOf(int index) {
-    size_t i = size_t(index);
-    Page& p = pages_[i];
+    Page& p = pages_[size_t(index)];
     if (!p.tried) {
-        bool mine = true;
-        if (worker_.joinable()) {
-            std::unique_lock lock(aheadMutex_);
-            if (aheadState_[i] == Ahead::Pending) {
-                aheadState_[i] = Ahead::Claimed; // needed before the worker got to it: decoded here, once
-            } else {
-                // the worker has it, or is on it: never decode a page twice
-                aheadDone_.wait(lock, [&] { return aheadState_[i] == Ahead::Done; });
-                p = std::move(ahead_[i]);
-                mine = false;
-            }
-        }
-        if (mine)
-            p = Decode(FileOf(i));
-        if (p.opaque.empty())
+        p.tried = true;
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        if (!pageFiles_[size_t(index)].empty() && ReadPng(dir_ + "/" + pageFiles_[size_t(index)], w, h, rgba)) {
+            p.w = w;
+            p.h = h;
+            size_t n = size_t(w) * size_t(h);
+            p.opaque.assign((n + 7) / 8, 0);
+            for (size_t i = 0; i < n; ++i)
+                if (rgba[i * 4 + 3] >= kOpaqueAlpha)
+                    p.opaque[i >> 3] |= uint8_t(1u << (i & 7));
+        } else {
             Log::Warning("Cannot read page " + std::to_string(index) + " of the packed textures for picture shapes");
+        }
     }
     return p.opaque.empty() ? nullptr : &p;
 }

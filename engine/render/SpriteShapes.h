@@ -1,12 +1,8 @@
 #pragma once
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace engine {
@@ -28,13 +24,6 @@ public:
     void Define(std::string name, int w, int h, std::vector<uint8_t> alpha);
     /// Reads the packed textures from this folder from now on (default: the built assets folder).
     void SetFolder(std::string dir);
-    /// Decodes every page's shape on a worker thread now, so the first rubbed surface of a scene never waits for a
-    /// page (in the browser, which has no threads, pages stay decoded on first use).
-    void DecodeAhead();
-    SpriteShapes() = default;
-    SpriteShapes(const SpriteShapes&) = delete;
-    SpriteShapes& operator=(const SpriteShapes&) = delete;
-    ~SpriteShapes();
 
 private:
     struct Shape {
@@ -53,17 +42,6 @@ private:
     };
     void ReadManifest();
     const Page* PageOf(int index);
-    static Page Decode(const std::string& file);
-    std::string FileOf(size_t index) const;
-
-    // Pages decoded ahead: each is claimed once, by the worker or by the main thread when it needs the page first.
-    enum class Ahead : uint8_t { Pending, Claimed, Done };
-    std::thread worker_;
-    std::atomic<bool> stop_{false};
-    std::mutex aheadMutex_;
-    std::condition_variable aheadDone_;
-    std::vector<Ahead> aheadState_;
-    std::vector<Page> ahead_;
 
     std::string dir_;
     bool manifestRead_ = false;
