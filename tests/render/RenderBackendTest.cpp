@@ -104,11 +104,20 @@ TEST(RenderWindow, OpensAndDrawsUnderXvfb) {
     std::remove(shot.c_str());
     // Leak checking of sanitizer builds is SanitizerDemoRunTest's business; the GL driver's own would fail this.
     // Each run starts its display search at a number of its own: two test runs side by side once took the same
-    // display, and one lost its window mid-run.
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEO_X11_FORCE_EGL=1 xvfb-run -a -n " +
-                      std::to_string(100 + ::getpid() % 800) + " " + std::string(FROSTING_BINARY_DIR) +
-                      "/frosting --seconds 0.3 --size 90x160 --screenshot " + shot + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    // display, and one lost its window mid-run. A virtual display that does not come up (seen once on a loaded
+    // machine: the run never returned) is bounded by a time limit and tried once more on another display.
+    int rc = -1;
+    for (int attempt = 0; attempt < 2 && rc != 0; ++attempt) {
+        std::remove(shot.c_str());
+        std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEO_X11_FORCE_EGL=1 timeout 90 xvfb-run -a -n " +
+                          std::to_string(100 + ::getpid() % 800 + attempt * 50) + " " +
+                          std::string(FROSTING_BINARY_DIR) + "/frosting --seconds 0.3 --size 90x160 --screenshot " +
+                          shot + " >/dev/null 2>&1";
+        rc = std::system(cmd.c_str());
+        if (rc != 0)
+            std::printf("window run %d ended with %d\n", attempt + 1, rc);
+    }
+    ASSERT_EQ(rc, 0);
     int w = 0, h = 0;
     std::vector<uint8_t> px;
     ASSERT_TRUE(ReadPng(shot, w, h, px)) << "the window wrote no picture";
