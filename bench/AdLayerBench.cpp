@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/AllocCounter.h"
+#include "bench/BenchSurface.h"
 #include "engine/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/platform/sdl/GlSurface.h"
@@ -19,15 +20,9 @@ namespace {
 using namespace engine;
 using Sim = AdSimulator;
 
-constexpr int kWidth = 540, kHeight = 960;
-
-GlSurface* Surface() {
-    static std::string error;
-    static std::unique_ptr<GlSurface> s = GlSurface::CreateOffscreen(kWidth, kHeight, error);
-    if (s)
-        s->MakeCurrent();
-    return s.get();
-}
+using frosting_bench::kHeight;
+using frosting_bench::kWidth;
+using frosting_bench::Surface;
 
 /// What is on screen: 0 nothing, 1 a banner and the rectangle, 2 a banner under a rewarded video.
 void PutAdsUp(Engine& e, int what) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/AllocCounter.h"
+#include "bench/BenchSurface.h"
 #include "engine/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/platform/sdl/GlSurface.h"
@@ -30,16 +31,9 @@ namespace {
 
 using namespace engine;
 
-constexpr int kWidth = 540, kHeight = 960;
-
-// One offscreen context for the whole run.
-GlSurface* Surface() {
-    static std::string error;
-    static std::unique_ptr<GlSurface> s = GlSurface::CreateOffscreen(kWidth, kHeight, error);
-    if (s)
-        s->MakeCurrent();
-    return s.get();
-}
+using frosting_bench::kHeight;
+using frosting_bench::kWidth;
+using frosting_bench::Surface;
 
 // Sprite names on page 0 of the built atlas; empty when there is none.
 std::vector<std::string> PageZeroSprites() {
