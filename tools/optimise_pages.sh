@@ -17,7 +17,7 @@ done
 optimise() {
     local f=$1 q="$1.q.png"
     # exit 99: the quality floor cannot be met with a palette; the page stays full colour
-    if pngquant --quality=70-90 --speed 3 --strip --force --output "$q" "$f"; then
+    if pngquant --quality=70-90 --speed 3 --nofs --strip --force --output "$q" "$f"; then
         mv "$q" "$f"
     else
         rm -f "$q"
