@@ -55,11 +55,13 @@ void OrvaneAds::OnApplicationFocus(bool focusStatus) {
     Log::Info(std::string("App focus state changed to : ") + (focusStatus ? "True" : "False"));
     RecordAdEvent(kManager, AdFormat::AppOpen, AdEventKind::Focus, focusStatus ? "gained" : "lost");
     if (focusStatus) {
-        if (canShowAppOpenAd)
+        // armed before the show, so that the show's own disarm (its close gives the focus back) holds
+        bool show = canShowAppOpenAd;
+        canShowAppOpenAd = true;
+        if (show)
             ShowAppOpenAd();
         else
             RecordAdEvent(kManager, AdFormat::AppOpen, AdEventKind::Skipped, disarmedBy_);
-        canShowAppOpenAd = true;
         return;
     }
     // a child typing in a text field who glances at another app comes back to the field, not to an ad

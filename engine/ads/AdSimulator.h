@@ -166,6 +166,8 @@ public:
     static float DpScale(int screenWidth, int screenHeight);
     static Rect ViewRect(const ViewState& view, int screenWidth, int screenHeight);
     static Rect CloseButtonRect(int screenWidth, int screenHeight);
+    /// The "Continue to app" button under an app-open ad (it closes the ad at once, no delay).
+    static Rect ContinueButtonRect(int screenWidth, int screenHeight);
     /// The close button of the full-screen ad is up (its delay has passed).
     bool CloseButtonShown() const;
     /// Seconds left of the rewarded video on screen (0 when none or over).
