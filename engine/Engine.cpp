@@ -19,6 +19,20 @@ Engine* Engine::TryGet() {
     return gEngine;
 }
 
+// Handles resolve against the running engine's current world: the engine context owns it.
+GameObject* ResolveObject(SlotId id) {
+    return gEngine ? gEngine->CurrentWorld().Resolve(id) : nullptr;
+}
+Component* ResolveComponent(SlotId id) {
+    return gEngine ? gEngine->CurrentWorld().ResolveComponent(id) : nullptr;
+}
+
+HttpClient& Engine::Http() {
+    if (!http)
+        http = HttpClient::MakePlatformClient();
+    return *http;
+}
+
 Engine& Component::engine() const {
     return Engine::Get();
 }
@@ -31,8 +45,6 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Preferences> p)
     : config(cfg), random(cfg.seed), prefs(p ? std::move(p) : std::make_unique<MemoryPreferences>()) {
     previous_ = gEngine;
     gEngine = this;
-    World::SetCurrent(&world);
-    RoutineScheduler::SetCurrent(&routines);
     routines.SetClock(&time.gameTime, &time.realTime, &time.frameCount);
     Log::SetClock(&time.gameTime);
     analytics.SetClock(&time.gameTime);
@@ -40,6 +52,7 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Preferences> p)
         routines.StopOwnedBy(id);
         tweens.KillTarget(id);
     };
+    world.onComponentFreed = [this](SlotId id) { routines.StopOwnedByComponent(id); };
     InstallSceneData(scenes);
     ads.Seed(cfg.seed);
     ads.headless = cfg.headless;
@@ -65,10 +78,9 @@ Engine::~Engine() {
     tweens.KillAll();
     world.Clear();
     world.onObjectFreed = nullptr;
+    world.onComponentFreed = nullptr;
     Log::SetClock(nullptr);
     gEngine = previous_;
-    World::SetCurrent(previous_ ? &previous_->world : nullptr);
-    RoutineScheduler::SetCurrent(previous_ ? &previous_->routines : nullptr);
     if (previous_)
         Log::SetClock(&previous_->time.gameTime);
 }

@@ -16,10 +16,13 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/AppServices.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/Preferences.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
+
+class EventSystem;
 
 /// Settings of one engine instance (from the command line or a test).
 struct EngineConfig {
@@ -80,12 +83,37 @@ public:
     /// The simulated ad networks behind the ad SDK ports, and what the ad layer draws; outlives every scene.
     AdSimulator ads;
 
+    /// The client every web request of the game goes through: the platform's own unless one was given.
+    HttpClient& Http();
+    std::unique_ptr<HttpClient> http;
+    /// The enabled event system (null: none), set by the event system itself.
+    Handle<EventSystem> eventSystem;
+
+    /// The world handles resolve against: `world`, or one lent for a while with WorldLoan.
+    World& CurrentWorld() { return *currentWorld_; }
+    /// Makes another world the one handles resolve against while it lives (the scene checker builds each file
+    /// in a world of its own).
+    class WorldLoan {
+    public:
+        WorldLoan(Engine& engine, World& lent) : engine_(engine), previous_(engine.currentWorld_) {
+            engine.currentWorld_ = &lent;
+        }
+        ~WorldLoan() { engine_.currentWorld_ = previous_; }
+        WorldLoan(const WorldLoan&) = delete;
+        WorldLoan& operator=(const WorldLoan&) = delete;
+
+    private:
+        Engine& engine_;
+        World* previous_;
+    };
+
     /// A full-screen ad is up: the game is suspended as on a phone (no game time, no updates, sound held,
     /// presses go to the ad).
     bool Suspended() const { return ads.FullScreenUp(); }
 
 private:
     Engine* previous_ = nullptr;
+    World* currentWorld_ = &world;
 };
 
 } // namespace engine

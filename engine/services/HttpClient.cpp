@@ -1,24 +1,11 @@
 #include "engine/services/HttpClient.h"
 
-#include <mutex>
+#include "engine/Engine.h"
 
 namespace engine {
 
-namespace {
-std::mutex gDefaultMutex;
-std::unique_ptr<HttpClient> gDefault;
-} // namespace
-
 HttpClient& HttpClient::Default() {
-    std::lock_guard lock(gDefaultMutex);
-    if (!gDefault)
-        gDefault = MakePlatformClient();
-    return *gDefault;
-}
-
-void HttpClient::SetDefault(std::unique_ptr<HttpClient> client) {
-    std::lock_guard lock(gDefaultMutex);
-    gDefault = std::move(client);
+    return Engine::Get().Http();
 }
 
 std::string ReplyTooLongText() {

@@ -89,10 +89,8 @@ public:
         return true;
 #endif
     }
-    /// The platform's client (libcurl on desktop) unless one was installed with SetDefault.
+    /// The running engine's client (Engine::Http): the platform's own unless the engine was given another.
     static HttpClient& Default();
-    /// Installs the client every later Default() returns (the browser build installs its fetch client).
-    static void SetDefault(std::unique_ptr<HttpClient> client);
     /// The platform's own client, made on first use.
     static std::unique_ptr<HttpClient> MakePlatformClient();
 
