@@ -1,16 +1,10 @@
 #include "ads/demo/AdInspector.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <mutex>
-#include <string_view>
-#include <thread>
 
+#include "ads/AdState.h"
 #include "ads/OrvaneAds.h"
-#include "ads/adapters/AdmobAdsController.h"
-#include "ads/adapters/UnityAdsController.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -21,7 +15,6 @@ using engine::AdSimulator;
 
 namespace {
 
-constexpr size_t kLineLength = 92;      // what fits across the events panel at its font size
 constexpr double kComeBackAfter = 0.25; // seconds in the background for LeaveAndReturn
 
 size_t N(AdSimulator::Network n) {
@@ -29,35 +22,6 @@ size_t N(AdSimulator::Network n) {
 }
 size_t F(AdSimulator::Format f) {
     return size_t(f);
-}
-
-/// The value of "key=" in a recorded call's arguments, up to the next blank.
-std::string_view Arg(std::string_view args, std::string_view key) {
-    size_t at = args.find(key);
-    if (at == std::string_view::npos)
-        return {};
-    args.remove_prefix(at + key.size());
-    return args.substr(0, args.find(' '));
-}
-
-/// The manager's lines carry colour and bold tags for a rich console; the panel shows plain text.
-std::string WithoutTags(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '<') {
-            const std::string_view rest = text.substr(i + 1);
-            const bool tag = rest.starts_with("color") || rest.starts_with("/color") || rest.starts_with("b>") ||
-                             rest.starts_with("/b>");
-            const size_t close = text.find('>', i);
-            if (tag && close != std::string_view::npos) {
-                i = close;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
 }
 
 std::string Clock(double seconds) {
@@ -71,28 +35,20 @@ std::string Clock(double seconds) {
     return buf;
 }
 
-/// The adapter of a simulated network in the manager's registry, or null.
-AdNetworkBase* AdapterOf(AdSimulator::Network network) {
-    for (const auto& adapter : OrvaneAds::Instance().AdNetworks()) {
-        AdNetworkBase* a = adapter.get();
-        if (network == AdSimulator::Network::Mobile ? dynamic_cast<AdmobAdsController*>(a) != nullptr
-                                                    : dynamic_cast<UnityAdsController*>(a) != nullptr)
-            return a;
-    }
+/// The simulated networks by the manager's names for them.
+const char* ManagerName(AdSimulator::Network network) {
+    return network == AdSimulator::Network::Mobile ? "Admob" : "Unity";
+}
+
+/// One network's state of one format, or null while that network is not registered.
+const AdFormatState* Find(const AdManagerState& state, AdSimulator::Network network, AdSimulator::Format format) {
+    for (const AdNetworkState& n : state.networks)
+        if (n.name == ManagerName(network))
+            return &n.formats[F(format)];
     return nullptr;
 }
 
-bool ViewIsRectangle(const AdSimulator::ViewState& view) {
-    return view.size == engine::AdSizeDp::MediumRectangle();
-}
-
 } // namespace
-
-struct AdInspector::LogLines {
-    std::mutex mutex;
-    std::vector<std::pair<double, std::string>> lines; ///< ad clock when logged (NaN: off the main thread)
-    std::thread::id mainThread = std::this_thread::get_id();
-};
 
 bool AdInspector::Serves(Network network, Format format) {
     if (network == Network::Mobile)
@@ -101,155 +57,71 @@ bool AdInspector::Serves(Network network, Format format) {
 }
 
 bool AdInspector::Ready(Network network, Format format) const {
-    if (!Serves(network, format))
-        return false;
-    const AdSimulator& ads = engine().ads;
-    if (format == Format::Banner || format == Format::Mrec) {
-        for (int i = 0; i < ads.ViewCount(); ++i) {
-            const AdSimulator::ViewState& v = ads.ViewAt(i);
-            if (v.network == network && v.loaded && !v.destroyed && ViewIsRectangle(v) == (format == Format::Mrec))
-                return true;
-        }
-        return false;
-    }
-    AdNetworkBase* adapter = AdapterOf(network);
-    if (!adapter)
-        return false;
-    switch (format) {
-    case Format::Interstitial:
-        return adapter->IsInterstitialLoaded();
-    case Format::Rewarded:
-        return adapter->IsRewardedVideoLoaded();
-    case Format::AppOpen:
-        return adapter->IsAppOpenAdLoaded();
-    default:
-        return false;
-    }
+    const AdFormatState* f = Find(OrvaneAds::Instance().State(), network, format);
+    return f && f->served && f->ready;
 }
 
 std::optional<double> AdInspector::HeldAge(Network network, Format format) const {
-    const std::optional<double>& at = arrivedAt_[N(network)][F(format)];
-    if (!at || !Ready(network, format))
+    const AdFormatState* f = Find(OrvaneAds::Instance().State(), network, format);
+    if (!f || !f->served || f->heldAge < 0)
         return std::nullopt;
-    return engine().ads.Clock() - *at;
+    return f->heldAge;
 }
 
 std::string AdInspector::StateLine() const {
     const OrvaneAds& ads = OrvaneAds::Instance();
-    std::string line = "mechanism " + MemberName(ads.adShowMechanism) + "   round robin: interstitial " +
-                       std::to_string(ads.roundRobinInterstitialAdIndex) + ", rewarded " +
-                       std::to_string(ads.roundRobinRewardedVideoAdIndex) +
-                       "\napp-open on the next return: " + (ads.canShowAppOpenAd ? "yes" : "no") + " (" +
-                       MemberName(ads.appOpenAd) + ")" + "   ads stopped: " + (ads.stopShowingAds ? "yes" : "no") +
-                       "\nad clock " + Clock(engine().ads.Clock()) + "   " + std::to_string(ads.AdNetworks().size()) +
-                       " networks registered" + (ads.WaitingForConfiguration() ? ", waiting for the server" : "") +
-                       (engine().app.InternetReachable() ? "" : "   OFFLINE");
-    return line;
+    const AdManagerState s = ads.State();
+    return "mechanism " + MemberName(s.adShowMechanism) + "   round robin: interstitial " +
+           std::to_string(s.roundRobinInterstitialAdIndex) + ", rewarded " +
+           std::to_string(s.roundRobinRewardedVideoAdIndex) +
+           "\napp-open on the next return: " + (s.canShowAppOpenAd ? "yes" : "no") + " (" + MemberName(s.appOpenAd) +
+           ")" + "   ads stopped: " + (s.stopShowingAds ? "yes" : "no") + "\nad clock " + Clock(s.adClock) + "   " +
+           std::to_string(s.networks.size()) + " networks registered" +
+           (s.waitingForConfiguration ? ", waiting for the server" : "") +
+           (engine().app.InternetReachable() ? "" : "   OFFLINE");
 }
 
-void AdInspector::OnEnable() {
-    callsSeen_ = 0;
-    arrivedAt_ = {};
-    logLines_ = std::make_shared<LogLines>();
-    // the manager's and the test screen's own lines; the listener may run on a worker thread
-    logListener_ = engine::Log::AddListener(
-        [lines = std::weak_ptr<LogLines>(logLines_)](engine::LogLevel level, double, std::string_view text) {
-            const bool adLine = text.find("<color=") != std::string_view::npos || text.starts_with("Ad test: ") ||
-                                text.starts_with("Placement ") || level >= engine::LogLevel::Warning;
-            if (!adLine)
-                return;
-            if (auto l = lines.lock()) {
-                // a line logged while a full-screen ad holds the game keeps its own moment on the ad clock
-                const engine::Engine* e = engine::Engine::TryGet();
-                const double at = e && std::this_thread::get_id() == l->mainThread ? e->ads.Clock() : std::nan("");
-                std::lock_guard lock(l->mutex);
-                l->lines.emplace_back(at, WithoutTags(text));
-            }
-        });
-    Refresh();
-}
-
-void AdInspector::OnDisable() {
-    engine::Log::RemoveListener(logListener_);
-    logListener_ = 0;
-}
-
-void AdInspector::Push(std::string line) {
-    if (line.size() > kLineLength)
-        line = line.substr(0, kLineLength - 3) + "...";
-    events_.push_back(std::move(line));
-    while (events_.size() > size_t(kEventsShown))
-        events_.pop_front();
-}
-
-void AdInspector::TakeNewCalls() {
-    const AdSimulator& ads = engine().ads;
-    const auto& calls = ads.Calls();
-    if (callsSeen_ > calls.size())
-        callsSeen_ = 0; // the record was cleared
-    for (; callsSeen_ < calls.size(); ++callsSeen_) {
-        const AdSimulator::Call& c = calls[callsSeen_];
-        std::optional<Format> arrived;
-        if (c.name == "event:loaded")
-            arrived = AdSimulator::ParseFormat(Arg(c.args, "format="));
-        else if (c.name == "event:adLoaded")
-            arrived = AdSimulator::VideoPlacementFormat(Arg(c.args, "placement="));
-        else if (c.name == "event:bannerLoaded") {
-            const std::string_view id = Arg(c.args, "view=");
-            engine::AdObjectId view = 0;
-            std::from_chars(id.data(), id.data() + id.size(), view);
-            if (const AdSimulator::ViewState* v = ads.FindViewState(view))
-                arrived = ViewIsRectangle(*v) ? Format::Mrec : Format::Banner;
-        }
-        if (arrived)
-            arrivedAt_[N(c.network)][F(*arrived)] = c.clock;
+std::vector<std::string> AdInspector::Events() const {
+    std::vector<std::string> lines;
+    for (const AdEventRecord& e : OrvaneAds::Instance().RecentEvents()) {
         char stamp[24];
-        std::snprintf(stamp, sizeof stamp, "%8.1f ", c.clock);
-        Push(stamp + std::string(AdSimulator::NetworkLabel(c.network)) + " " + c.name + " " + c.args);
+        std::snprintf(stamp, sizeof stamp, "%8.1f  ", e.clock);
+        std::string line = stamp + e.network + "  " + AdFormatName(e.format) + "  " + AdEventKindName(e.kind);
+        if (!e.detail.empty())
+            line += ": " + e.detail;
+        lines.push_back(std::move(line));
     }
-}
-
-void AdInspector::TakeLogLines() {
-    std::vector<std::pair<double, std::string>> lines;
-    {
-        std::lock_guard lock(logLines_->mutex);
-        lines.swap(logLines_->lines);
-    }
-    for (auto& [at, line] : lines) {
-        char stamp[24];
-        std::snprintf(stamp, sizeof stamp, "%8.1f ", std::isnan(at) ? engine().ads.Clock() : at);
-        Push(stamp + line);
-    }
-}
-
-void AdInspector::Update() {
-    TakeLogLines();
-    TakeNewCalls();
-    Refresh();
+    return lines;
 }
 
 void AdInspector::Refresh() {
+    const AdManagerState state = OrvaneAds::Instance().State();
     for (int n = 0; n < kNetworks; ++n)
         for (int f = 0; f < kFormats; ++f) {
             const size_t i = size_t(n * kFormats + f);
             const Network net = Network(n);
             const Format fmt = Format(f);
+            const AdFormatState* s = Find(state, net, fmt);
+            const bool served = s ? s->served : Serves(net, fmt);
             if (i < lamps.size())
                 if (engine::Image* lamp = lamps[i].Get())
-                    lamp->color = !Serves(net, fmt) ? notServedColor : Ready(net, fmt) ? readyColor : emptyColor;
+                    lamp->color = !served ? notServedColor : s && s->ready ? readyColor : emptyColor;
             if (i < ages.size())
-                if (engine::Text* age = ages[i].Get()) {
-                    const std::optional<double> held = HeldAge(net, fmt);
-                    age->text = !Serves(net, fmt) ? "" : held ? Clock(*held) : "-";
-                }
+                if (engine::Text* age = ages[i].Get())
+                    age->text = !served                ? ""
+                                : s && s->heldAge >= 0 ? Clock(s->heldAge)
+                                : s && s->loading      ? "loading"
+                                                       : "-";
         }
     if (engine::Text* t = stateText.Get())
         t->text = StateLine();
-    if (engine::Text* t = eventsText.Get()) {
+    const uint64_t count = OrvaneAds::Instance().EventCount();
+    if (engine::Text* t = eventsText.Get(); t && count != eventsShown_) {
         std::string text;
-        for (const auto& e : events_)
+        for (const auto& e : Events())
             text += (text.empty() ? "" : "\n") + e;
         t->text = std::move(text);
+        eventsShown_ = count;
     }
 }
 

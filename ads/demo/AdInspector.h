@@ -1,8 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +17,8 @@ namespace OrvaneStudio {
 /// The ad inspector of the ad test screen: what the ad manager and the networks hold right now, so a
 /// developer sees every ad path without the log. Per network and format a lamp (lit: an ad is ready) and the
 /// held ad's age on the ad clock; the show mechanism, the round-robin counters, the app-open and stop-ads
-/// flags; and the last twenty ad events (the networks' calls and answers, and the manager's own lines).
-/// It only reads: nothing it does changes an ad.
+/// flags; and the last twenty ad events. It reads the manager's own account (OrvaneAds::State and
+/// RecentEvents) and changes nothing.
 class AdInspector : public engine::ComponentT<AdInspector> {
 public:
     static constexpr const char* kTypeName = "AdInspector";
@@ -48,28 +46,17 @@ public:
     bool Ready(Network network, Format format) const;
     /// Seconds on the ad clock since the ready ad of this kind arrived, while one is ready.
     std::optional<double> HeldAge(Network network, Format format) const;
-    /// The last events, oldest first (at most kEventsShown).
-    const std::deque<std::string>& Events() const { return events_; }
+    /// The last events as shown, oldest first (at most kEventsShown).
+    std::vector<std::string> Events() const;
     /// The flags line as shown.
     std::string StateLine() const;
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void Update() override;
+    void OnEnable() override { Refresh(); }
+    void Update() override { Refresh(); }
 
 private:
-    struct LogLines; ///< the manager's log lines, taken by a log listener (any thread)
-    /// Reads the networks' calls recorded since the last frame.
-    void TakeNewCalls();
-    void TakeLogLines();
-    void Push(std::string line);
     void Refresh();
-
-    size_t callsSeen_ = 0;
-    std::array<std::array<std::optional<double>, kFormats>, kNetworks> arrivedAt_{};
-    std::deque<std::string> events_;
-    std::shared_ptr<LogLines> logLines_;
-    uint64_t logListener_ = 0;
+    uint64_t eventsShown_ = ~uint64_t(0); ///< the manager's event count when the list was last drawn
 };
 
 /// The simulated networks' controls of the ad test screen: choose a network and a format, then say how its

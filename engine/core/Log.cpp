@@ -11,8 +11,6 @@ struct LogState {
     const double* clock = nullptr;
     FILE* file = nullptr;
     LogLevel minLevel = LogLevel::Debug;
-    std::vector<std::pair<uint64_t, Log::Sink>> listeners;
-    uint64_t nextListener = 1;
     std::mutex mutex; // the analytics check may finish on a worker thread
     ~LogState() {
         if (file)
@@ -43,21 +41,6 @@ void Log::Write(LogLevel level, std::string_view text) {
         s.sink(level, t, text);
     else
         DefaultSink(level, t, text);
-    for (const auto& [id, listener] : s.listeners)
-        listener(level, t, text);
-}
-
-uint64_t Log::AddListener(Sink listener) {
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    s.listeners.emplace_back(s.nextListener, std::move(listener));
-    return s.nextListener++;
-}
-
-void Log::RemoveListener(uint64_t id) {
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    std::erase_if(s.listeners, [id](const auto& l) { return l.first == id; });
 }
 
 Log::Sink Log::SetSink(Sink sink) {

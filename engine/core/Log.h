@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,10 +26,6 @@ public:
     static bool OpenFile(const std::string& path);
     /// Lowest level passed to the sink.
     static void SetMinLevel(LogLevel level);
-    /// Also hands every line to `listener` (beside the sink, which it leaves alone) until RemoveListener.
-    /// Listeners run under the log's lock, possibly on a worker thread: keep them short and thread-safe.
-    static uint64_t AddListener(Sink listener);
-    static void RemoveListener(uint64_t id);
 };
 
 /// Captures log lines for a test while it lives; restores the previous sink after.

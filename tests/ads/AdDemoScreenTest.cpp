@@ -158,15 +158,16 @@ TEST_F(AdDemoScreen, TheInspectorShowsAnInterstitialAndARewardedVideoGoByAndTheP
     Screen().ShowRewarded();
     play->Advance(1);
     EXPECT_EQ(Status(), Demo::kRewardLine);
-    const auto& events = in.Events();
+    const std::vector<std::string> events = in.Events();
     ASSERT_LE(events.size(), size_t(AdInspector::kEventsShown));
     std::string all;
     for (const auto& e : events)
         all += e + "\n";
-    EXPECT_NE(all.find("Admob event:rewardEarned"), std::string::npos) << all;
-    EXPECT_NE(all.find("Ad test: Rewarded Video Completed!"), std::string::npos) << all;
-    EXPECT_NE(all.find("SUCCESS: Showing rewarded video ad"), std::string::npos) << all; // tags taken out
-    EXPECT_EQ(all.find("<color"), std::string::npos);
+    for (const char* seen : {"Admob  Interstitial  shown", "Admob  Interstitial  closed", "Admob  Rewarded  shown",
+                             "Admob  Rewarded  reward"})
+        EXPECT_NE(all.find(seen), std::string::npos) << seen << " in\n" << all;
+    EXPECT_NE(play->Get<engine::Text>("Canvas/Inspector/Events")->text.find("Admob  Rewarded  reward"),
+              std::string::npos);
     // both were shown by priority, and the interstitial is back after its reload
     EXPECT_NE(in.StateLine().find("mechanism Priority"), std::string::npos);
     EXPECT_TRUE(in.Ready(Net::Mobile, Fmt::Interstitial));
