@@ -13,8 +13,22 @@
 #include "engine/scene/SceneLoader.h"
 #include "shell/GameSetup.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebPageArguments.h"
+#endif
+
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // a page has no command line: its address stands for one, each option checked (a link can come from anyone)
+    engine::PageArguments page = engine::ReadThisPageArguments();
+    std::vector<std::string> args = page.args;
+    for (const auto& reason : page.ignored)
+        engine::Log::Warning("page address: " + reason + "; left out");
+    (void)argc;
+    (void)argv;
+#else
     std::vector<std::string> args(argv + 1, argv + argc);
+#endif
     std::string error;
     auto options = engine::ParseCommandLine(args, error);
     if (!options) {
@@ -55,16 +69,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     SetUpGame(*engine, *options);
-    if (!options->adSim.empty() && !engine::StartAdSimScript(*engine, options->adSim, error)) {
+    // a script that cannot be played stops a desktop run; a page says so in its log and plays on
+    auto scriptRefused = [&] {
         std::fprintf(stderr, "frosting: %s\n", error.c_str());
-        return 2;
-    }
-#ifndef __EMSCRIPTEN__
-    if (!options->script.empty() && !engine::StartInputScript(*engine, options->script, error)) {
-        std::fprintf(stderr, "frosting: %s\n", error.c_str());
-        return 2;
-    }
+#ifdef __EMSCRIPTEN__
+        return false;
+#else
+        return true;
 #endif
+    };
+    if (!options->adSim.empty() && !engine::StartAdSimScript(*engine, options->adSim, error) && scriptRefused())
+        return 2;
+    if (!options->script.empty() && !engine::StartInputScript(*engine, options->script, error) && scriptRefused())
+        return 2;
 
     if (!options->scene.empty()) {
         engine->scenes.Load(options->scene);

@@ -47,6 +47,12 @@ EM_JS(void, frosting_web_report_frame, (double at), {
     if (!Module.firstFrameAt) Module.firstFrameAt = at;
     if (Module.onFirstFrame) { var f = Module.onFirstFrame; Module.onFirstFrame = null; f(); }
 });
+// A screenshot line of an input script: the page may take the picture itself (the browser test does); while it
+// does, the game holds still.
+EM_JS(int, frosting_web_screenshot, (const char* file), {
+    var hook = Module.onGameScreenshot;
+    return hook && hook(UTF8ToString(file)) ? 1 : 0;
+});
 // The page's window onto the game (the browser test reads and writes the saved preferences through the game's own
 // store and reads the focus and reachability the game sees).
 EM_JS(void, frosting_web_install_page_hooks, (), {
@@ -75,7 +81,9 @@ EM_JS(void, frosting_web_install_page_hooks, (), {
         hasFocus: function() { return _frosting_web_app_state(0) !== 0; },
         reachable: function() { return _frosting_web_app_state(1) !== 0; },
         soundHeld: function() { return _frosting_web_app_state(2) !== 0; },
-        gameTime: function() { return _frosting_web_app_state(3) / 1000; }
+        gameTime: function() { return _frosting_web_app_state(3) / 1000; },
+        // after the page took the picture a screenshot line asked for, the game goes on
+        resume: function() { _frosting_web_resume(); }
     };
     Module.frostingPrefs = {
         get: function(key, fallback) {
@@ -137,6 +145,12 @@ public:
             frosting_web_page_event("webgl");
             return 1;
         }
+        engine.input.onScreenshot = [this](const std::string& file) {
+            held_ = frosting_web_screenshot(file.c_str()) != 0;
+            Log::Info("screenshot " + file + (held_ ? ": the page takes it" : " skipped: the page takes none"));
+        };
+        if (options.fastSteps > 0)
+            engine.ads.headless = true; // a test run: full-screen ads close by themselves, as headless
         engine.app.reachability =
             frosting_web_online() ? NetworkReachability::ReachableViaLocalArea : NetworkReachability::NotReachable;
         hidden_ = frosting_web_hidden() != 0;
@@ -149,6 +163,9 @@ public:
         emscripten_set_main_loop_arg(&WebBackend::Tick, this, 0, 1);
         return 0;
     }
+
+    /// The page took its picture: the game goes on.
+    void Resume() { held_ = false; }
 
     void SetOnline(bool online) {
         engine_->app.reachability =
@@ -164,16 +181,25 @@ private:
         float dt = std::clamp(float((now - last_) / 1000.0), 0.0f, 0.1f);
         last_ = now;
         FitCanvas();
-        engine_->Frame(dt);
+        if (options_.fastSteps > 0) {
+            // a test run plays the fixed steps of a headless run, several a drawn frame
+            for (int i = 0; i < options_.fastSteps && !held_ && !Over(); ++i)
+                engine_->Frame(kFixedStep);
+        } else if (!held_) {
+            engine_->Frame(dt);
+        }
         if (!contextLost_)
             renderer_->DrawFrame(*engine_, pixelWidth_, pixelHeight_);
         if (!drawn_) {
             drawn_ = true;
             frosting_web_report_frame(now);
         }
-        bool over = options_.seconds && engine_->time.gameTime >= *options_.seconds;
-        if (engine_->app.quitRequested || over)
+        if (Over())
             emscripten_cancel_main_loop(); // a page cannot close itself: the last frame stays on screen
+    }
+
+    bool Over() const {
+        return engine_->app.quitRequested || (options_.seconds && engine_->time.gameTime >= *options_.seconds);
     }
 
     // The canvas's drawing buffer follows its CSS box times the device pixel ratio.
@@ -327,6 +353,7 @@ private:
     bool hidden_ = false;
     bool blurred_ = false;
     bool drawn_ = false;
+    bool held_ = false; ///< the page is taking a screenshot: no game steps until it resumes the game
 };
 
 } // namespace
@@ -336,6 +363,11 @@ std::unique_ptr<Backend> MakeWindowBackend() {
 }
 
 } // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE void frosting_web_resume() {
+    if (engine::gBackend)
+        engine::gBackend->Resume();
+}
 
 // Called from the page's online and offline events.
 extern "C" EMSCRIPTEN_KEEPALIVE void frosting_web_set_online(int online) {
