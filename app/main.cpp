@@ -7,9 +7,9 @@
 #include "ads/ServerCommunicator.h"
 #include "engine/Engine.h"
 #include "engine/ads/AdSimScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/CommandLine.h"
-#include "engine/platform/InputScript.h"
 #include "engine/scene/SceneLoader.h"
 #include "shell/GameSetup.h"
 
