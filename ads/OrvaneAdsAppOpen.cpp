@@ -11,6 +11,7 @@ using engine::Log;
 
 namespace {
 constexpr const char* kManager = "Manager";
+constexpr const char* kOwnClose = "its own close";
 } // namespace
 
 void OrvaneAds::Start() {
@@ -82,7 +83,10 @@ void OrvaneAds::RecordAdEvent(const std::string& network, AdFormat format, AdEve
                               const std::string& detail) {
     // the close of an app-open ad gives the focus back: that return must not bring the next one at once
     if (format == AdFormat::AppOpen && kind == AdEventKind::Shown)
-        DisarmAppOpen("its own close");
+        DisarmAppOpen(kOwnClose);
+    // one that failed to come up never took the focus: the next return is a real one
+    if (format == AdFormat::AppOpen && kind == AdEventKind::ShowFailed && !canShowAppOpenAd && disarmedBy_ == kOwnClose)
+        canShowAppOpenAd = true;
     recentEvents_.push_back({AdClock(), network, format, kind, detail});
     while (recentEvents_.size() > kRecentEvents)
         recentEvents_.pop_front();

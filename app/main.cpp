@@ -7,16 +7,14 @@
 #include "ads/ServerCommunicator.h"
 #include "engine/Engine.h"
 #include "engine/ads/AdSimScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/CommandLine.h"
-#include "engine/platform/InputScript.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/services/FilePreferences.h"
 #include "shell/GameSetup.h"
 
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/WebPageArguments.h"
-#include "engine/platform/web/WebPreferences.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -61,15 +59,11 @@ int main(int argc, char** argv) {
     config.screenHeight = options->height;
     config.headless = options->headless;
 
-#ifdef __EMSCRIPTEN__
-    std::unique_ptr<engine::Preferences> prefs = std::make_unique<engine::WebPreferences>();
-#else
-    std::unique_ptr<engine::Preferences> prefs = std::make_unique<engine::FilePreferences>(
-        options->prefs.empty() ? engine::FilePreferences::DefaultPath() : options->prefs);
-#endif
+    // the backend for the options, and the platform's pieces (sound, HTTP, preferences, links) it gives the engine
+    engine::BackendChoice choice = engine::ChooseBackend(*options);
     // the engine lives for the whole process: the browser's main loop outlives main()
     static std::unique_ptr<engine::Engine> engine;
-    engine = std::make_unique<engine::Engine>(config, std::move(prefs));
+    engine = std::make_unique<engine::Engine>(config, std::move(choice.platform));
     if (!options->analytics.empty() && !engine->analytics.OpenFile(options->analytics)) {
         std::fprintf(stderr, "frosting: cannot write the analytics file %s\n", options->analytics.c_str());
         return 2;
@@ -89,20 +83,13 @@ int main(int argc, char** argv) {
     if (!options->script.empty() && !engine::StartInputScript(*engine, options->script, error) && scriptRefused())
         return 2;
 
-    std::unique_ptr<engine::Backend> backend;
-    if (!options->headless)
-        backend = engine::MakeWindowBackend();
-#ifndef __EMSCRIPTEN__
-    if (!backend)
-        backend = engine::MakeHeadlessBackend();
-#endif
     if (!options->scene.empty()) {
         engine->scenes.Load(options->scene);
         engine->scenes.ApplyPending(*engine);
     } else {
         engine->Boot();
     }
-    int code = backend->Run(*engine, *options);
+    int code = choice.backend->Run(*engine, *options);
     engine.reset();
     engine::Log::OpenFile("");
     return code;

@@ -41,8 +41,20 @@ void Component::StartRoutine(Routine routine) {
     Engine::Get().routines.Start(std::move(routine), owner_ ? owner_->Id() : SlotId{}, id_);
 }
 
-Engine::Engine(EngineConfig cfg, std::unique_ptr<Preferences> p)
-    : config(cfg), random(cfg.seed), prefs(p ? std::move(p) : std::make_unique<MemoryPreferences>()) {
+namespace {
+Platform WithPreferences(std::unique_ptr<Preferences> prefs) {
+    Platform platform;
+    platform.prefs = std::move(prefs);
+    return platform;
+}
+} // namespace
+
+Engine::Engine(EngineConfig cfg, std::unique_ptr<Preferences> p) : Engine(cfg, WithPreferences(std::move(p))) {}
+
+Engine::Engine(EngineConfig cfg, Platform platform)
+    : config(cfg), random(cfg.seed),
+      prefs(platform.prefs ? std::move(platform.prefs) : std::make_unique<MemoryPreferences>()),
+      http(std::move(platform.http)) {
     previous_ = gEngine;
     gEngine = this;
     routines.SetClock(&time.gameTime, &time.realTime, &time.frameCount);
@@ -64,6 +76,8 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Preferences> p)
     };
     input.adPress = [this](Vec2 p) { return ads.PressAt(p, ScreenWidth(), ScreenHeight()); };
     input.adRelease = [this](Vec2 p) { ads.ReleaseAt(p, ScreenWidth(), ScreenHeight()); };
+    audio.soundDevice = std::move(platform.soundDevice);
+    app.opener = std::move(platform.openLink);
     app.bundleId = FROSTING_BUNDLE_ID;
     app.version = FROSTING_APP_VERSION;
     app.parentalGate = FROSTING_PARENTAL_GATE;

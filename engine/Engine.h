@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/SpriteShapes.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneDocs.h"
@@ -41,6 +42,10 @@ struct EngineConfig {
 /// then draws. While a full-screen ad is up, the steps from Start to tweens are skipped and game time stands.
 class Engine {
 public:
+    /// An engine on a platform's pieces (a backend's bundle: sound, HTTP, preferences, links).
+    Engine(EngineConfig config, Platform platform);
+    /// An engine with no platform pieces but these preferences (tests): silent, memory preferences when null,
+    /// the build's HTTP client, addresses only recorded.
     explicit Engine(EngineConfig config = {}, std::unique_ptr<Preferences> prefs = nullptr);
     ~Engine();
     Engine(const Engine&) = delete;

@@ -82,16 +82,11 @@ public:
                                                   int timeoutSeconds) = 0;
 
     /// False where requests must be waited on by frames, not by blocking (the browser's main thread).
-    virtual bool CanBlock() const {
-#ifdef __EMSCRIPTEN__
-        return false;
-#else
-        return true;
-#endif
-    }
+    virtual bool CanBlock() const { return true; }
     /// The running engine's client (Engine::Http): the platform's own unless the engine was given another.
     static HttpClient& Default();
-    /// The platform's own client, made on first use.
+    /// This build's own client (libcurl natively, the browser's fetch on the web), for an engine whose platform
+    /// gave none; defined once per build, in engine/platform/native/ or engine/platform/web/.
     static std::unique_ptr<HttpClient> MakePlatformClient();
 
     /// Percent-encodes a text for a query or form value (RFC 3986 unreserved characters stay).

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -36,10 +35,6 @@ EM_JS(void, frosting_web_watch_online, (), {
     window.addEventListener('offline', function() { _frosting_web_set_online(0); });
 });
 EM_JS(int, frosting_web_hidden, (), { return document.hidden ? 1 : 0; });
-// noopener: the opened page gets no handle back to the game's window
-EM_JS(void, frosting_web_open, (const char* url), {
-    window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
-});
 // The page shows its own friendly message for what the game cannot get past ("webgl"), and for a lost picture.
 EM_JS(void, frosting_web_page_event, (const char* what), {
     var name = UTF8ToString(what);
@@ -150,7 +145,6 @@ public:
             frosting_web_page_event("webgl");
             return 1;
         }
-        engine.app.opener = [](const std::string& url) { frosting_web_open(url.c_str()); };
         engine.input.onScreenshot = [this](const std::string& file) {
             held_ = frosting_web_screenshot(file.c_str()) != 0;
             Log::Info("screenshot " + file + (held_ ? ": the page takes it" : " skipped: the page takes none"));
@@ -236,25 +230,6 @@ private:
 
     void UpdateFocus() { engine_->app.SetFocus(!hidden_ && !blurred_); }
 
-    int FingerId(long identifier, bool create) {
-        auto it = fingers_.find(identifier);
-        if (it != fingers_.end())
-            return it->second;
-        if (!create)
-            return -1;
-        // Pointer 0 is the mouse; fingers take the smallest free id from 1 up.
-        int id = 1;
-        for (bool taken = true; taken;) {
-            taken = false;
-            for (auto& [k, v] : fingers_)
-                taken |= v == id;
-            if (taken)
-                ++id;
-        }
-        fingers_[identifier] = id;
-        return id;
-    }
-
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
         auto* self = static_cast<WebBackend*>(user);
         Input& in = self->engine_->input;
@@ -288,7 +263,7 @@ private:
             if (!t.isChanged)
                 continue;
             Vec2 p = self->ToScreen(double(t.targetX), double(t.targetY));
-            int id = self->FingerId(t.identifier, type == EMSCRIPTEN_EVENT_TOUCHSTART);
+            int id = in.FingerPointerId(int64_t(t.identifier), type == EMSCRIPTEN_EVENT_TOUCHSTART);
             if (id < 0)
                 continue;
             if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
@@ -297,7 +272,7 @@ private:
                 in.PointerMove(id, p.x, p.y);
             } else {
                 in.PointerUp(id, p.x, p.y);
-                self->fingers_.erase(t.identifier);
+                in.FingerLifted(int64_t(t.identifier));
             }
         }
         return EM_TRUE;
@@ -372,7 +347,6 @@ private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     std::unique_ptr<Renderer> renderer_ = std::make_unique<Renderer>();
     bool contextLost_ = false;
-    std::unordered_map<long, int> fingers_;
     double last_ = 0;
     double cssWidth_ = 1, cssHeight_ = 1;
     int pixelWidth_ = 0, pixelHeight_ = 0;
