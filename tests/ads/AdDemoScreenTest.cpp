@@ -9,7 +9,7 @@
 #include "ads/demo/Demo.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Paths.h"
-#include "engine/platform/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
