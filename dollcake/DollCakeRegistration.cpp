@@ -61,6 +61,8 @@ engine::Registration<CakeManager> cakeManager([](auto& r) {
         .Field("endingParticle", &CakeManager::endingParticle)
         .Field("Instantiated", &CakeManager::Instantiated)
         .Field("Parent", &CakeManager::Parent)
+        .Field("cakeCarousel", &CakeManager::cakeCarousel)
+        .Field("cakeButtonSpacing", &CakeManager::cakeButtonSpacing)
         .Field("Cake", &CakeManager::Cake)
         .Field("Loading", &CakeManager::Loading)
         .Field("fillImage", &CakeManager::fillImage)
