@@ -1,5 +1,7 @@
 #include "engine/ui/InputField.h"
 
+#include <string_view>
+
 #include "engine/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Text.h"
@@ -52,6 +54,13 @@ void InputField::Update() {
     if (!focused_)
         return;
     const Input& in = engine().input;
+    // typed characters come as key presses named by the character ("7", "-", "a"), a blank as "space"
+    static constexpr std::string_view kTypable = "0123456789abcdefghijklmnopqrstuvwxyz-+.";
+    for (char c : kTypable)
+        if (in.KeyPressed(std::string_view(&c, 1)))
+            Insert(std::string(1, c));
+    if (in.KeyPressed("space"))
+        Insert(" ");
     if (in.KeyPressed("backspace"))
         Backspace();
     if (in.KeyPressed("return") || in.KeyPressed("enter") || in.KeyPressed("escape"))
