@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -70,5 +71,22 @@ void InputField::Refresh() {
     if (Text* t = textComponent.Get())
         t->text = text;
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+Registration<InputField> inputFieldRegistration([](auto& r) {
+    r.Field("text", &InputField::text)
+        .Field("textComponent", &InputField::textComponent)
+        .Field("characterLimit", &InputField::characterLimit)
+        .Field("interactable", &InputField::interactable)
+        .Field("onValueChanged", &InputField::onValueChanged)
+        .Field("onEndEdit", &InputField::onEndEdit)
+        .Op("SetText", &InputField::SetText)
+        .Op("ActivateInputField", &InputField::ActivateInputField)
+        .Op("DeactivateInputField", &InputField::DeactivateInputField);
+});
+
+} // namespace
 
 } // namespace engine
