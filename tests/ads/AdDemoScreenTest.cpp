@@ -212,7 +212,7 @@ TEST_F(AdDemoScreen, TheNetworksControlsReproduceNoFillExpiryAFailedShowAndStale
     c.ClockForward();
     play->Frames(2);
     EXPECT_FALSE(in.Ready(Net::Mobile, Fmt::AppOpen)) << "four hours make every held ad stale";
-    EXPECT_NE(in.StateLine().find("ad clock 4 h"), std::string::npos) << in.StateLine();
+    EXPECT_NE(in.StateLine().find("ad clock 4:00 h"), std::string::npos) << in.StateLine();
 }
 
 TEST_F(AdDemoScreen, OfflineItShowsThePanelAndRetryOnlineBringsBackOneManager) {
