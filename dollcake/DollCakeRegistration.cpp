@@ -124,6 +124,7 @@ engine::Registration<CakeSaving> cakeSaving([](auto& r) {
 engine::Registration<GamePlayManager> gamePlayManager([](auto& r) {
     using G = GamePlayManager;
     r.Field("Cakes", &G::Cakes)
+        .Field("CakePrefabs", &G::CakePrefabs)
         .Field("AllCakes", &G::AllCakes)
         .Field("playerCake", &G::playerCake)
         .Field("randomCake", &G::randomCake)

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ScratchSurface.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "shell/GameManager1.h"
@@ -71,6 +72,12 @@ CakeManager* GamePlayManager::LevelManager() const {
 
 void GamePlayManager::Awake() {
     Engine& e = engine();
+    // the level played is the only one built: a scene switch builds one doll, not eight
+    if (!CakePrefabs.empty()) {
+        Cakes.assign(CakePrefabs.size(), {});
+        size_t played = size_t(Level());
+        Cakes[played] = SceneLoader::Instantiate(e.world, CakePrefabs[played], AllCakes.Get());
+    }
     playerCakePos = PositionOf(playerCake);
     randomCakePos = PositionOf(randomCake);
     linePos = PositionOf(line);
