@@ -480,6 +480,9 @@ void OrvaneAds::ShowAppOpenAd() {
             Log::Warning(std::string("<color=yellow><b>WARNING:</b></color> Couldn't load app-open ad network "
                                      "<color=blue>") +
                          adapter->TypeName() + "</color>. Trying for another network");
+            // a load that failed (its retries spent) or a presentation that failed must not end app-open ads for
+            // the run: each return with nothing ready asks for one (a request already out is left to finish)
+            adapter->LoadAppOpenAd();
             return;
         }
         Log::Info(std::string("<color=green><b>SUCCESS:</b></color> Showing app-open ad <color=blue>") +
@@ -488,10 +491,6 @@ void OrvaneAds::ShowAppOpenAd() {
     } catch (...) {
         LogException(exception, *adapter, std::current_exception());
     }
-}
-
-void OrvaneAds::SkipNextAppOpenAdShowCall() {
-    canShowAppOpenAd = false;
 }
 
 // --- server ------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "ads/AdConfiguration.h"
 #include "ads/AdEnums.h"
+#include "ads/AdState.h"
 #include "ads/adapters/AdNetworkBase.h"
 #include "ads/utilities/PersistentSingleton.h"
 #include "engine/core/Event.h"
@@ -100,6 +102,11 @@ public:
     void ShowAppOpenAd();
     /// The next return to the foreground shows no app-open ad.
     void SkipNextAppOpenAdShowCall();
+    /// The application gained (true) or lost focus: a return may show an app-open ad, except the first after the
+    /// game handed over an interstitial, a rewarded video or an app-open ad of its own, after a skip, or after
+    /// leaving with the on-screen keyboard up. The launch counts as the first gain. While the manager is active
+    /// the engine's focus changes reach it here.
+    void OnApplicationFocus(bool focusStatus);
 
     // --- server ----------------------------------------------------------------
     /// Pushes the configuration to the ad server and returns its reply (throws when the push fails).
@@ -110,8 +117,25 @@ public:
     /// True from the first frame until the server's configuration came in, failed or timed out.
     bool WaitingForConfiguration() const { return waitingForConfiguration_; }
 
-    void Start() override;
+    // --- what the ad test screen's inspector reads (changes nothing) ---------------
+    /// How many ad events RecentEvents keeps.
+    static constexpr size_t kRecentEvents = 20;
+    /// The manager's flags and counters and each registered network's formats, now.
+    AdManagerState State() const;
+    /// The last ad events, oldest first (at most kRecentEvents).
+    const std::deque<AdEventRecord>& RecentEvents() const { return recentEvents_; }
+    /// Ad events recorded since the manager was made (a screen redraws its list when this moves).
+    uint64_t EventCount() const { return eventCount_; }
 
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    /// The subscriptions end with the manager.
+    void SingletonDestroy() override { Unsubscribe(); }
+
+public:
 private:
     friend class OrvaneAdsTestPeer;
 
@@ -159,11 +183,31 @@ private:
     /// (true: kept); the kept calls are then made in the order they came.
     bool DeferWhileConfiguring(std::function<void()> call);
 
+    /// Keeps one ad event (the oldest goes past kRecentEvents); an app-open ad shown by a network arms the skip of
+    /// the return its close brings.
+    void RecordAdEvent(const std::string& network, AdFormat format, AdEventKind kind, const std::string& detail);
+    /// The focus and hand-over subscriptions, made while the manager is active and ended with it.
+    void Subscribe();
+    void Unsubscribe();
+    /// The next focus gain shows no app-open ad (the reason goes to the inspector's events).
+    void DisarmAppOpen(const char* reason);
+    /// The ad clock of the engine's networks.
+    double AdClock() const;
+    /// The QA run's ad simulation asks for app-open ads (the shipped configuration keeps them off).
+    void ApplyQaAppOpenSetting();
+
     std::vector<std::unique_ptr<AdNetworkBase>> adNetworks;
     bool waitingForConfiguration_ = false;
     std::vector<std::function<void()>> deferredCalls_;
     bool interstitialLoadAsked = false; ///< a load was asked for: each network is asked as it starts
     bool rewardedLoadAsked = false;
+    bool launchSeen_ = false;           ///< the launch was taken as the first focus gain
+    const char* disarmedBy_ = "launch"; ///< why canShowAppOpenAd is false
+    std::deque<AdEventRecord> recentEvents_;
+    uint64_t eventCount_ = 0;
+    uint64_t focusSubscription_ = 0;
+    uint64_t interstitialShownSubscription_ = 0;
+    uint64_t rewardedShownSubscription_ = 0;
 };
 
 } // namespace OrvaneStudio

@@ -16,10 +16,6 @@ namespace OrvaneStudio {
 
 using engine::Log;
 
-void OrvaneAds::Start() {
-    StartUp();
-}
-
 void OrvaneAds::StartUp() {
     if (!engine().app.InternetReachable()) {
         stopShowingAds = true;
@@ -67,6 +63,7 @@ void OrvaneAds::StartNetworks() {
 
 void OrvaneAds::CacheAllAdNetworks() {
     Log::Info("Trying to caching ad networks");
+    ApplyQaAppOpenSetting();
     CacheAdNetwork(appOpenAd);
     for (const Placement& p : placements) {
         CacheAdNetwork(p.bannerAd);
@@ -112,6 +109,11 @@ void OrvaneAds::CacheAdNetwork(MRECAdNetwork mrecAdNetwork) {
 void OrvaneAds::InsertAdNetworkToAdNetworksList(std::unique_ptr<AdNetworkBase> adNetwork) {
     if (!adNetwork || FindAdnetworkFromNetworksList(typeid(*adNetwork)))
         return;
+    // the adapters live as long as the manager: what they report is kept for the ad inspector
+    AdNetworkBase* network = adNetwork.get();
+    network->onAdEvent = [this, network](AdFormat format, AdEventKind kind, const std::string& detail) {
+        RecordAdEvent(network->NetworkName(), format, kind, detail);
+    };
     adNetworks.push_back(std::move(adNetwork));
 }
 

@@ -7,19 +7,28 @@
 #include "ads/ServerCommunicator.h"
 #include "engine/Engine.h"
 #include "engine/ads/AdSimScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/CommandLine.h"
-#include "engine/platform/InputScript.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/services/FilePreferences.h"
 #include "shell/GameSetup.h"
 
 #ifdef __EMSCRIPTEN__
-#include "engine/platform/web/WebPreferences.h"
+#include "engine/platform/web/WebPageArguments.h"
 #endif
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // a page has no command line: its address stands for one, each option checked (a link can come from anyone)
+    engine::PageArguments page = engine::ReadThisPageArguments();
+    std::vector<std::string> args = page.args;
+    for (const auto& reason : page.ignored)
+        engine::Log::Warning("page address: " + reason + "; left out");
+    (void)argc;
+    (void)argv;
+#else
     std::vector<std::string> args(argv + 1, argv + argc);
+#endif
     std::string error;
     auto options = engine::ParseCommandLine(args, error);
     if (!options) {
@@ -50,45 +59,37 @@ int main(int argc, char** argv) {
     config.screenHeight = options->height;
     config.headless = options->headless;
 
-#ifdef __EMSCRIPTEN__
-    std::unique_ptr<engine::Preferences> prefs = std::make_unique<engine::WebPreferences>();
-#else
-    std::unique_ptr<engine::Preferences> prefs = std::make_unique<engine::FilePreferences>(
-        options->prefs.empty() ? engine::FilePreferences::DefaultPath() : options->prefs);
-#endif
+    // the backend for the options, and the platform's pieces (sound, HTTP, preferences, links) it gives the engine
+    engine::BackendChoice choice = engine::ChooseBackend(*options);
     // the engine lives for the whole process: the browser's main loop outlives main()
     static std::unique_ptr<engine::Engine> engine;
-    engine = std::make_unique<engine::Engine>(config, std::move(prefs));
+    engine = std::make_unique<engine::Engine>(config, std::move(choice.platform));
     if (!options->analytics.empty() && !engine->analytics.OpenFile(options->analytics)) {
         std::fprintf(stderr, "frosting: cannot write the analytics file %s\n", options->analytics.c_str());
         return 2;
     }
     SetUpGame(*engine, *options);
-    if (!options->adSim.empty() && !engine::StartAdSimScript(*engine, options->adSim, error)) {
+    // a script that cannot be played stops a desktop run; a page says so in its log and plays on
+    auto scriptRefused = [&] {
         std::fprintf(stderr, "frosting: %s\n", error.c_str());
-        return 2;
-    }
-#ifndef __EMSCRIPTEN__
-    if (!options->script.empty() && !engine::StartInputScript(*engine, options->script, error)) {
-        std::fprintf(stderr, "frosting: %s\n", error.c_str());
-        return 2;
-    }
+#ifdef __EMSCRIPTEN__
+        return false;
+#else
+        return true;
 #endif
+    };
+    if (!options->adSim.empty() && !engine::StartAdSimScript(*engine, options->adSim, error) && scriptRefused())
+        return 2;
+    if (!options->script.empty() && !engine::StartInputScript(*engine, options->script, error) && scriptRefused())
+        return 2;
 
-    std::unique_ptr<engine::Backend> backend;
-    if (!options->headless)
-        backend = engine::MakeWindowBackend();
-#ifndef __EMSCRIPTEN__
-    if (!backend)
-        backend = engine::MakeHeadlessBackend();
-#endif
     if (!options->scene.empty()) {
         engine->scenes.Load(options->scene);
         engine->scenes.ApplyPending(*engine);
     } else {
         engine->Boot();
     }
-    int code = backend->Run(*engine, *options);
+    int code = choice.backend->Run(*engine, *options);
     engine.reset();
     engine::Log::OpenFile("");
     return code;

@@ -11,7 +11,7 @@
 #include "bench/BenchSurface.h"
 #include "engine/Engine.h"
 #include "engine/core/Paths.h"
-#include "engine/platform/sdl/GlSurface.h"
+#include "engine/platform/native/GlSurface.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/sdl/GlSurface.h"
+#include "engine/platform/native/GlSurface.h"
 
 namespace frosting_bench {
 

@@ -11,7 +11,7 @@
 #include "bench/AllocCounter.h"
 #include "engine/Engine.h"
 #include "engine/core/Paths.h"
-#include "engine/platform/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "shell/GameManager1.h"
 
 using namespace engine;

@@ -19,6 +19,20 @@ Engine* Engine::TryGet() {
     return gEngine;
 }
 
+// Handles resolve against the running engine's current world: the engine context owns it.
+GameObject* ResolveObject(SlotId id) {
+    return gEngine ? gEngine->CurrentWorld().Resolve(id) : nullptr;
+}
+Component* ResolveComponent(SlotId id) {
+    return gEngine ? gEngine->CurrentWorld().ResolveComponent(id) : nullptr;
+}
+
+HttpClient& Engine::Http() {
+    if (!http)
+        http = HttpClient::MakePlatformClient();
+    return *http;
+}
+
 Engine& Component::engine() const {
     return Engine::Get();
 }
@@ -27,12 +41,22 @@ void Component::StartRoutine(Routine routine) {
     Engine::Get().routines.Start(std::move(routine), owner_ ? owner_->Id() : SlotId{}, id_);
 }
 
-Engine::Engine(EngineConfig cfg, std::unique_ptr<Preferences> p)
-    : config(cfg), random(cfg.seed), prefs(p ? std::move(p) : std::make_unique<MemoryPreferences>()) {
+namespace {
+Platform WithPreferences(std::unique_ptr<Preferences> prefs) {
+    Platform platform;
+    platform.prefs = std::move(prefs);
+    return platform;
+}
+} // namespace
+
+Engine::Engine(EngineConfig cfg, std::unique_ptr<Preferences> p) : Engine(cfg, WithPreferences(std::move(p))) {}
+
+Engine::Engine(EngineConfig cfg, Platform platform)
+    : config(cfg), random(cfg.seed),
+      prefs(platform.prefs ? std::move(platform.prefs) : std::make_unique<MemoryPreferences>()),
+      http(std::move(platform.http)) {
     previous_ = gEngine;
     gEngine = this;
-    World::SetCurrent(&world);
-    RoutineScheduler::SetCurrent(&routines);
     routines.SetClock(&time.gameTime, &time.realTime, &time.frameCount);
     Log::SetClock(&time.gameTime);
     analytics.SetClock(&time.gameTime);
@@ -40,6 +64,7 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Preferences> p)
         routines.StopOwnedBy(id);
         tweens.KillTarget(id);
     };
+    world.onComponentFreed = [this](SlotId id) { routines.StopOwnedByComponent(id); };
     InstallSceneData(scenes);
     ads.Seed(cfg.seed);
     ads.headless = cfg.headless;
@@ -51,6 +76,8 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Preferences> p)
     };
     input.adPress = [this](Vec2 p) { return ads.PressAt(p, ScreenWidth(), ScreenHeight()); };
     input.adRelease = [this](Vec2 p) { ads.ReleaseAt(p, ScreenWidth(), ScreenHeight()); };
+    audio.soundDevice = std::move(platform.soundDevice);
+    app.opener = std::move(platform.openLink);
     app.bundleId = FROSTING_BUNDLE_ID;
     app.version = FROSTING_APP_VERSION;
     app.parentalGate = FROSTING_PARENTAL_GATE;
@@ -65,10 +92,9 @@ Engine::~Engine() {
     tweens.KillAll();
     world.Clear();
     world.onObjectFreed = nullptr;
+    world.onComponentFreed = nullptr;
     Log::SetClock(nullptr);
     gEngine = previous_;
-    World::SetCurrent(previous_ ? &previous_->world : nullptr);
-    RoutineScheduler::SetCurrent(previous_ ? &previous_->routines : nullptr);
     if (previous_)
         Log::SetClock(&previous_->time.gameTime);
 }

@@ -10,16 +10,20 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/SpriteShapes.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneDocs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/AppServices.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/Preferences.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
+
+class EventSystem;
 
 /// Settings of one engine instance (from the command line or a test).
 struct EngineConfig {
@@ -38,6 +42,10 @@ struct EngineConfig {
 /// then draws. While a full-screen ad is up, the steps from Start to tweens are skipped and game time stands.
 class Engine {
 public:
+    /// An engine on a platform's pieces (a backend's bundle: sound, HTTP, preferences, links).
+    Engine(EngineConfig config, Platform platform);
+    /// An engine with no platform pieces but these preferences (tests): silent, memory preferences when null,
+    /// the build's HTTP client, addresses only recorded.
     explicit Engine(EngineConfig config = {}, std::unique_ptr<Preferences> prefs = nullptr);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -80,12 +88,37 @@ public:
     /// The simulated ad networks behind the ad SDK ports, and what the ad layer draws; outlives every scene.
     AdSimulator ads;
 
+    /// The client every web request of the game goes through: the platform's own unless one was given.
+    HttpClient& Http();
+    std::unique_ptr<HttpClient> http;
+    /// The enabled event system (null: none), set by the event system itself.
+    Handle<EventSystem> eventSystem;
+
+    /// The world handles resolve against: `world`, or one lent for a while with WorldLoan.
+    World& CurrentWorld() { return *currentWorld_; }
+    /// Makes another world the one handles resolve against while it lives (the scene checker builds each file
+    /// in a world of its own).
+    class WorldLoan {
+    public:
+        WorldLoan(Engine& engine, World& lent) : engine_(engine), previous_(engine.currentWorld_) {
+            engine.currentWorld_ = &lent;
+        }
+        ~WorldLoan() { engine_.currentWorld_ = previous_; }
+        WorldLoan(const WorldLoan&) = delete;
+        WorldLoan& operator=(const WorldLoan&) = delete;
+
+    private:
+        Engine& engine_;
+        World* previous_;
+    };
+
     /// A full-screen ad is up: the game is suspended as on a phone (no game time, no updates, sound held,
     /// presses go to the ad).
     bool Suspended() const { return ads.FullScreenUp(); }
 
 private:
     Engine* previous_ = nullptr;
+    World* currentWorld_ = &world;
 };
 
 } // namespace engine

@@ -13,6 +13,7 @@
 #include "shell/GameManager1.h"
 #include "shell/PrefKeys.h"
 #include "shell/Routing.h"
+#include "shell/SceneNames.h"
 
 using namespace engine;
 using OrvaneStudio::OrvaneAds;

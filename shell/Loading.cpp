@@ -3,7 +3,8 @@
 #include "ads/OrvaneAds.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "shell/GameManager1.h"
-#include "shell/PrefKeys.h"
+#include "shell/Routing.h"
+#include "shell/SceneNames.h"
 
 using OrvaneStudio::OrvaneAds;
 
@@ -21,11 +22,11 @@ engine::Routine Loading::wait1() {
     // the destination is read now, not when the screen opened
     const std::string& to = GameManager1::Instance().sceneSave;
     auto& scenes = engine::Engine::Get().scenes;
-    if (to == "GP")
+    if (to == Routing::ToDollCake)
         scenes.Load(SceneNames::DollCakeGamePlay);
-    else if (to == "Home")
+    else if (to == Routing::ToMenu)
         scenes.Load(SceneNames::MainMenu);
-    else if (to == "CGP")
+    else if (to == Routing::ToKitchen)
         scenes.Load(SceneNames::CakeGamePlay);
     OrvaneAds::Instance().DestroyMREC(0);
 }

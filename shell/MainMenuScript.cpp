@@ -10,6 +10,7 @@
 #include "shell/GameManager1.h"
 #include "shell/ParentalGate.h"
 #include "shell/PrefKeys.h"
+#include "shell/SceneNames.h"
 
 using namespace engine;
 

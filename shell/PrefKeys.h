@@ -32,11 +32,3 @@ inline std::string UnlockButton(int n) {
 // A cream colour swatch unlocked by a rewarded video is stored under the swatch object's own name.
 
 } // namespace PrefKeys
-
-/// Scene names of the build list.
-namespace SceneNames {
-inline constexpr const char* MainMenu = "MainMenu";
-inline constexpr const char* Loading = "Loading";
-inline constexpr const char* CakeGamePlay = "CakeGamePlay";
-inline constexpr const char* DollCakeGamePlay = "DollCakeGamePlay";
-} // namespace SceneNames

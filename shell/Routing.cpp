@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "shell/GameManager1.h"
 #include "shell/PrefKeys.h"
+#include "shell/SceneNames.h"
 
 namespace Routing {
 

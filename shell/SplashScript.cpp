@@ -3,6 +3,7 @@
 #include "ads/OrvaneAds.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "shell/PrefKeys.h"
+#include "shell/SceneNames.h"
 
 using OrvaneStudio::OrvaneAds;
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the packed texture pages of a data folder smaller for the download, without a visible change:
 # each page is palette-quantised (pngquant keeps it as it is when 256 colours cannot hold the art at the
-# quality floor, e.g. long gradients), then recompressed losslessly (zopflipng, about a tenth smaller than the
+# quality floor, e.g. long gradients) without dithering, so equal texels stay equal and a sprite's repeated edge
+# in its padding keeps the edge's exact colour; then recompressed losslessly (zopflipng, about a tenth smaller than the
 # packer's own zlib at its highest level). Pages an earlier packing left
 # behind, which the manifest no longer names, are removed.
 #   optimise_pages.sh DATA_DIR
@@ -17,7 +18,7 @@ done
 optimise() {
     local f=$1 q="$1.q.png"
     # exit 99: the quality floor cannot be met with a palette; the page stays full colour
-    if pngquant --quality=70-90 --speed 3 --strip --force --output "$q" "$f"; then
+    if pngquant --quality=70-90 --speed 3 --nofs --strip --force --output "$q" "$f"; then
         mv "$q" "$f"
     else
         rm -f "$q"

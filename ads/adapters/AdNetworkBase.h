@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/AdEnums.h"
+#include "ads/AdState.h"
 
 namespace OrvaneStudio {
 
@@ -54,12 +55,30 @@ public:
     virtual void DestroyMREC() = 0;
     /// Logs an impression (nothing calls it).
     virtual void RecordImpression();
+    /// Loads an app-open ad (networks that serve none do nothing).
+    virtual void LoadAppOpenAd() {}
+
+    /// Short name of the network ("Admob", "Unity").
+    virtual const char* NetworkName() const { return TypeName(); }
+    /// What the network holds of `format` now (read by the ad inspector; changes nothing).
+    virtual AdFormatState Inspect(AdFormat format) const;
+    /// Its SDK reported that it started.
+    virtual bool Initialized() const { return false; }
+
+    /// Told of each thing that happens to this network's ads (the manager keeps the last few).
+    std::function<void(AdFormat format, AdEventKind kind, const std::string& detail)> onAdEvent;
 
     bool recheckAfterLoadFailed = false; ///< retry setting, stored only
     int32_t maxRecheckCount = 3;         ///< retry setting, stored only
     float recheckInterval = 1.0f;        ///< retry setting, stored only
 
 protected:
+    /// Tells onAdEvent, if anyone listens.
+    void Report(AdFormat format, AdEventKind kind, const std::string& detail = {}) const {
+        if (onAdEvent)
+            onAdEvent(format, kind, detail);
+    }
+
     Callback OnRewarded; ///< reward callback of the rewarded video being shown
 };
 

@@ -17,10 +17,6 @@ constexpr const char* kCollapsibleExtra = "collapsible";
 constexpr const char* kNonPersonalisedExtra = "npa";
 constexpr const char* kMaxRating = "G";
 
-double Now() {
-    return engine::Engine::Get().time.realTime;
-}
-
 /// Runs a callback of the game; what it throws is logged, never thrown into the SDK's event.
 void CallSafely(const AdNetworkBase::Callback& fn, const char* what) {
     if (!fn)
@@ -184,6 +180,7 @@ void AdmobAdsController::LoadAndShowBanner(int32_t id) {
         port.LoadBanner(view, request);
     else
         bannerWaiting_[id] = true;
+    Report(AdFormat::Banner, AdEventKind::LoadAsked, "placement " + std::to_string(id));
 }
 
 void AdmobAdsController::HideBanner(int32_t id) {
@@ -201,10 +198,12 @@ void AdmobAdsController::DestroyBanner(int32_t id) {
 
 void AdmobAdsController::HandleBannerLoaded() {
     Log::Info("Banner Loaded event received.");
+    Report(AdFormat::Banner, AdEventKind::Loaded);
 }
 
 void AdmobAdsController::HandleBannerFailedToLoad(const AdError& args) {
     Log::Info("Banner Failed to load: " + args.ToString());
+    Report(AdFormat::Banner, AdEventKind::LoadFailed, args.ToString());
 }
 
 // --- medium rectangle ----------------------------------------------------------------------------------------
@@ -238,6 +237,7 @@ void AdmobAdsController::LoadAndShowMREC() {
     else
         mrecWaiting_ = true;
     Log::Info("Showing MREC ad...");
+    Report(AdFormat::Mrec, AdEventKind::LoadAsked);
 }
 
 void AdmobAdsController::HideMREC() {
@@ -258,10 +258,12 @@ void AdmobAdsController::DestroyMREC() {
 
 void AdmobAdsController::HandleMrecLoaded() {
     Log::Info("MREC Ad Loaded event received.");
+    Report(AdFormat::Mrec, AdEventKind::Loaded);
 }
 
 void AdmobAdsController::HandleMrecFailedToLoad(const AdError& args) {
     Log::Info("MREC Ad Failed to load: " + args.ToString());
+    Report(AdFormat::Mrec, AdEventKind::LoadFailed, args.ToString());
 }
 
 // --- full-screen formats, shared ------------------------------------------------------------------------------
@@ -269,15 +271,16 @@ void AdmobAdsController::HandleMrecFailedToLoad(const AdError& args) {
 namespace {
 struct SlotTexts {
     FullScreenFormat format;
+    AdFormat adFormat;
     const char* failed;     ///< load answered with an error
     const char* unexpected; ///< load answered with neither ad nor error
 };
 constexpr SlotTexts kSlotTexts[] = {
-    {FullScreenFormat::Interstitial, "Interstitial ad failed to load an ad with error : ",
+    {FullScreenFormat::Interstitial, AdFormat::Interstitial, "Interstitial ad failed to load an ad with error : ",
      "Unexpected error: Interstitial load event fired with null ad and null error."},
-    {FullScreenFormat::Rewarded, "Rewarded ad failed to load an ad with error : ",
+    {FullScreenFormat::Rewarded, AdFormat::Rewarded, "Rewarded ad failed to load an ad with error : ",
      "Unexpected error: Rewarded load event fired with null ad and null error."},
-    {FullScreenFormat::AppOpen, "App open ad failed to load an ad with error : ",
+    {FullScreenFormat::AppOpen, AdFormat::AppOpen, "App open ad failed to load an ad with error : ",
      "Unexpected error: App open load event fired with null ad and null error."},
 };
 } // namespace
@@ -308,6 +311,7 @@ void AdmobAdsController::Load(Slot slot, bool isRetry) {
                               : slot == kRewardedSlot   ? rewardedVideoId
                                                         : appOpenAdId;
     s.loading = true;
+    Report(kSlotTexts[slot].adFormat, AdEventKind::LoadAsked, isRetry ? "again" : "");
     std::weak_ptr<AdmobAdsController*> self = self_;
     Port().LoadFullScreen(kSlotTexts[slot].format, unit, Request(),
                           [self, slot](AdObjectId ad, const std::optional<AdError>& error) {
@@ -321,18 +325,25 @@ void AdmobAdsController::LoadDone(Slot slot, AdObjectId ad, const std::optional<
     s.loading = false;
     if (error) {
         Log::Error(std::string(kSlotTexts[slot].failed) + error->ToString());
+        Report(kSlotTexts[slot].adFormat, AdEventKind::LoadFailed, error->ToString());
         LoadFailed(slot);
         return;
     }
     if (!ad) {
         Log::Error(kSlotTexts[slot].unexpected);
+        Report(kSlotTexts[slot].adFormat, AdEventKind::LoadFailed, "neither ad nor error");
         LoadFailed(slot);
         return;
     }
     s.ad = ad;
     s.retries = 0;
-    if (slot == kAppOpenSlot)
-        appOpenExpireTime = Now() + APP_OPEN_TIMEOUT;
+    s.loadedAt = Port().AdClock();
+    Report(kSlotTexts[slot].adFormat, AdEventKind::Loaded);
+    if (slot == kAppOpenSlot) {
+        // the monotonic ad clock: a change of the date or daylight saving never makes a stale ad fresh
+        appOpenExpireTime = s.loadedAt + APP_OPEN_TIMEOUT;
+        Log::Info("App open ad loaded with response : ");
+    }
     std::weak_ptr<AdmobAdsController*> self = self_;
     Port().SetFullScreenEvents(ad, {[self, slot] {
                                         if (auto p = self.lock())
@@ -349,6 +360,8 @@ void AdmobAdsController::LoadFailed(Slot slot) {
     if (!recheckAfterLoadFailed || s.retries >= maxRecheckCount)
         return;
     ++s.retries;
+    Report(kSlotTexts[slot].adFormat, AdEventKind::Retry,
+           std::to_string(s.retries) + " of " + std::to_string(maxRecheckCount));
     engine::Engine::Get().routines.Start(RetryLater(self_, double(recheckInterval), slot), engine::SlotId{});
 }
 
@@ -366,6 +379,7 @@ void AdmobAdsController::Retry(Slot slot) {
 
 void AdmobAdsController::Closed(Slot slot) {
     slots_[slot].onScreen = false;
+    Report(kSlotTexts[slot].adFormat, AdEventKind::Closed);
     switch (slot) {
     case kInterstitialSlot:
         Log::Info("Interstitial Closed event received.");
@@ -375,8 +389,9 @@ void AdmobAdsController::Closed(Slot slot) {
         LoadRewardedVideo();
         break;
     case kAppOpenSlot:
-        Log::Info("App open ad closed.");
+        Log::Info("App-Open ad closed.");
         isShowingAppOpenAd = false;
+        Release(slot);
         LoadAppOpenAd();
         break;
     default:
@@ -386,6 +401,7 @@ void AdmobAdsController::Closed(Slot slot) {
 
 void AdmobAdsController::FailedToPresent(Slot slot, const AdError& error) {
     slots_[slot].onScreen = false;
+    Report(kSlotTexts[slot].adFormat, AdEventKind::ShowFailed, error.ToString());
     // an ad that could not show is spent: load a fresh one rather than keep it
     switch (slot) {
     case kInterstitialSlot:
@@ -399,7 +415,8 @@ void AdmobAdsController::FailedToPresent(Slot slot, const AdError& error) {
         LoadRewardedVideo();
         break;
     case kAppOpenSlot:
-        Log::Info("App open ad failed to show: " + error.ToString());
+        // a fresh ad is asked for (with the retry settings) rather than leaving app-open ads dead for the run
+        Log::Info("Failed to present the ad (reason: " + error.ToString() + ")");
         isShowingAppOpenAd = false;
         Release(slot);
         LoadAppOpenAd();
@@ -433,6 +450,7 @@ void AdmobAdsController::ShowInterstitial() {
         s.onScreen = false;
         throw;
     }
+    Report(AdFormat::Interstitial, AdEventKind::Shown);
 }
 
 // --- rewarded video --------------------------------------------------------------------------------------------
@@ -474,13 +492,16 @@ void AdmobAdsController::ShowRewarded() {
             if (*given)
                 return;
             *given = true;
-            if (auto p = self.lock())
+            if (auto p = self.lock()) {
+                (*p)->Report(AdFormat::Rewarded, AdEventKind::Reward);
                 CallSafely((*p)->OnRewarded, "The reward callback");
+            }
         });
     } catch (...) {
         s.onScreen = false;
         throw;
     }
+    Report(AdFormat::Rewarded, AdEventKind::Shown);
 }
 
 // --- app-open ad -------------------------------------------------------------------------------------------------
@@ -493,13 +514,19 @@ void AdmobAdsController::LoadAppOpenAd() {
 
 bool AdmobAdsController::IsAppOpenAdLoaded() {
     const FullScreen& s = slots_[kAppOpenSlot];
-    return s.ad && !isShowingAppOpenAd && Now() < appOpenExpireTime && Port().CanShowAd(s.ad);
+    return s.ad && Port().CanShowAd(s.ad);
 }
 
 void AdmobAdsController::ShowAppOpenAd() {
-    if (isShowingAppOpenAd)
+    if (isShowingAppOpenAd) {
+        Log::Info("App Open Ad already showing...");
+        Report(AdFormat::AppOpen, AdEventKind::Refused, "one is on screen");
         return;
-    if (!IsAppOpenAdLoaded()) {
+    }
+    if (!IsAppOpenAdLoaded() || Port().AdClock() >= appOpenExpireTime) {
+        Log::Info("App Open Ad is not available or expired! Attempting to load new ad.");
+        if (slots_[kAppOpenSlot].ad)
+            Report(AdFormat::AppOpen, AdEventKind::Expired);
         LoadAppOpenAd();
         return;
     }
@@ -513,6 +540,37 @@ void AdmobAdsController::ShowAppOpenAd() {
         s.onScreen = false;
         throw;
     }
+    Log::Info("Displayed app open ad");
+    Report(AdFormat::AppOpen, AdEventKind::Shown);
+}
+
+// --- what the ad inspector reads ---------------------------------------------------------------------------------
+
+AdFormatState AdmobAdsController::Inspect(AdFormat format) const {
+    AdFormatState st;
+    st.served = true;
+    auto* self = const_cast<AdmobAdsController*>(this); // the SDK's can-show query changes nothing
+    switch (format) {
+    case AdFormat::Banner:
+        st.ready = st.onScreen = !bannerViews.empty();
+        return st;
+    case AdFormat::Mrec:
+        st.ready = st.onScreen = mrecAdView != 0;
+        return st;
+    default:
+        break;
+    }
+    Slot slot = format == AdFormat::Interstitial ? kInterstitialSlot
+                : format == AdFormat::Rewarded   ? kRewardedSlot
+                                                 : kAppOpenSlot;
+    const FullScreen& s = slots_[slot];
+    double now = self->Port().AdClock();
+    st.loading = s.loading;
+    st.onScreen = s.onScreen;
+    st.retries = s.retries;
+    st.heldAge = s.ad ? now - s.loadedAt : -1;
+    st.ready = s.ad && !s.onScreen && self->Port().CanShowAd(s.ad) && (slot != kAppOpenSlot || now < appOpenExpireTime);
+    return st;
 }
 
 } // namespace OrvaneStudio

@@ -33,7 +33,7 @@ public:
     static constexpr const char* kTestRewardedUnit = "ca-app-pub-3940256099942544/5224354917";
     static constexpr const char* kTestAppOpenUnit = "ca-app-pub-3940256099942544/9257395921";
     static constexpr const char* kTestMrecUnit = "ca-app-pub-3940256099942544/6300978111";
-    /// An app-open ad is stale this long after it loaded.
+    /// An app-open ad is stale this long after it loaded (on the monotonic ad clock).
     static constexpr double APP_OPEN_TIMEOUT = 4 * 3600.0;
 
     /// Talks to the engine's mobile ads port.
@@ -64,8 +64,12 @@ public:
 
     /// Replaces placement `id`'s banner by a new one at the current size and position, and requests it.
     void LoadAndShowBanner(int32_t id);
-    /// Loads an app-open ad.
-    void LoadAppOpenAd();
+    /// Loads an app-open ad (a stale or spent one held is let go first).
+    void LoadAppOpenAd() override;
+
+    const char* NetworkName() const override { return "Admob"; }
+    AdFormatState Inspect(AdFormat format) const override;
+    bool Initialized() const override { return initialized_; }
 
     /// The SDK's size and position for ours.
     static engine::AdSizeDp MapSize(BannerAdSize size);
@@ -89,6 +93,7 @@ private:
         bool onScreen = false; ///< shown and not closed yet
         bool pending = false;  ///< asked for before the SDK started
         int retries = 0;       ///< failed loads retried in a row
+        double loadedAt = 0;   ///< ad clock when the held ad arrived
     };
 
     engine::MobileAdsPort& Port();

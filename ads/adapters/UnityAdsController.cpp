@@ -67,10 +67,10 @@ void UnityAdsController::Init() {
 void UnityAdsController::OnInitializationComplete() {
     Log::Info("UnityAds Initialization Completed!");
     initialized_ = true;
-    interstitialWaiting_ = false;
+    slots_[kInterstitialSlot].waiting = false;
     LoadInterstitial();
-    if (rewardedWaiting_) {
-        rewardedWaiting_ = false;
+    if (slots_[kRewardedSlot].waiting) {
+        slots_[kRewardedSlot].waiting = false;
         LoadRewardedVideo();
     }
 }
@@ -79,17 +79,102 @@ void UnityAdsController::OnInitializationFailed(int, const std::string&) {
     Log::Info("UnityAds Initialization Failed!");
 }
 
-void UnityAdsController::LoadPlacement(const std::string& placementId) {
-    Port().Load(placementId, relay_);
+// --- loads ---------------------------------------------------------------------------------------------------
+
+const std::string& UnityAdsController::PlacementOf(Slot slot) const {
+    return slot == kInterstitialSlot ? interstitialPlacementId : rewardedVideoPlacementId;
+}
+
+UnityAdsController::Slot UnityAdsController::SlotOf(const std::string& placementId) const {
+    // exact texts; an empty or repeated id was never asked for, so it stands for nothing here
+    if (!interstitialPlacementId.empty() && placementId == interstitialPlacementId)
+        return kInterstitialSlot;
+    if (!rewardedVideoPlacementId.empty() && placementId == rewardedVideoPlacementId &&
+        rewardedVideoPlacementId != interstitialPlacementId)
+        return kRewardedSlot;
+    return kSlots;
+}
+
+bool UnityAdsController::Usable(Slot slot) {
+    const std::string& id = PlacementOf(slot);
+    const char* why = nullptr;
+    if (id.empty())
+        why = "is empty";
+    else if (slot == kRewardedSlot && id == interstitialPlacementId)
+        why = "repeats the interstitial placement id"; // the SDK's answers could not be told apart
+    Format& f = slots_[slot];
+    if (!why) {
+        f.refused.clear();
+        return true;
+    }
+    std::string key = id.empty() ? std::string(1, '\0') : id;
+    if (f.refused != key) {
+        f.refused = key;
+        Log::Warning(std::string("UnityAds ") + (slot == kInterstitialSlot ? "interstitial" : "rewarded") +
+                     " placement id \"" + id + "\" " + why + ": nothing is loaded for it");
+        Report(slot == kInterstitialSlot ? AdFormat::Interstitial : AdFormat::Rewarded, AdEventKind::Refused,
+               std::string("placement id ") + why);
+    }
+    return false;
+}
+
+void UnityAdsController::Load(Slot slot, bool isRetry) {
+    Format& f = slots_[slot];
+    if (!initialized_) {
+        f.waiting = true; // made once the SDK has started
+        return;
+    }
+    if (!isRetry)
+        f.retries = 0; // a new request starts a new run of retries
+    if (LoadedFlag(slot) || f.loading || !Usable(slot))
+        return;
+    f.loading = true;
+    Report(slot == kInterstitialSlot ? AdFormat::Interstitial : AdFormat::Rewarded, AdEventKind::LoadAsked,
+           isRetry ? "again" : "");
+    Port().Load(PlacementOf(slot), relay_);
+}
+
+void UnityAdsController::LoadFailed(Slot slot) {
+    Format& f = slots_[slot];
+    if (!recheckAfterLoadFailed || f.retries >= maxRecheckCount)
+        return;
+    ++f.retries;
+    Report(slot == kInterstitialSlot ? AdFormat::Interstitial : AdFormat::Rewarded, AdEventKind::Retry,
+           std::to_string(f.retries) + " of " + std::to_string(maxRecheckCount));
+    engine::Engine::Get().routines.Start(RetryLater(relay_, double(recheckInterval), slot), engine::SlotId{});
+}
+
+engine::Routine UnityAdsController::RetryLater(std::weak_ptr<Relay> relay, double seconds, Slot slot) {
+    co_await engine::WaitReal(seconds);
+    if (auto r = relay.lock())
+        r->owner->Load(slot, true);
 }
 
 void UnityAdsController::LoadInterstitial() {
-    if (!initialized_) {
-        interstitialWaiting_ = true;
-        return;
+    Load(kInterstitialSlot, false);
+}
+
+void UnityAdsController::LoadRewardedVideo() {
+    Log::Info("Loading Unity Rewarded Ad ");
+    Load(kRewardedSlot, false);
+}
+
+// --- shows ---------------------------------------------------------------------------------------------------
+
+void UnityAdsController::Show(Slot slot) {
+    Format& f = slots_[slot];
+    f.onScreen = true;
+    LoadedFlag(slot) = false;
+    try {
+        Port().Show(PlacementOf(slot), relay_);
+    } catch (...) {
+        f.onScreen = false;
+        if (slot == kRewardedSlot)
+            rewardThisShow_ = nullptr;
+        Load(slot, false); // the ad is spent either way
+        throw;
     }
-    if (!isInterstitialLoaded)
-        LoadPlacement(interstitialPlacementId);
+    Report(slot == kInterstitialSlot ? AdFormat::Interstitial : AdFormat::Rewarded, AdEventKind::Shown);
 }
 
 void UnityAdsController::ShowInterstitial() {
@@ -97,74 +182,120 @@ void UnityAdsController::ShowInterstitial() {
         LoadInterstitial();
         return;
     }
-    Port().Show(interstitialPlacementId, relay_);
-    isInterstitialLoaded = false;
-}
-
-void UnityAdsController::LoadRewardedVideo() {
-    Log::Info("Loading Unity Rewarded Ad ");
-    if (!initialized_) {
-        rewardedWaiting_ = true;
-        return;
-    }
-    if (!isRewardedLoaded)
-        LoadPlacement(rewardedVideoPlacementId);
+    Show(kInterstitialSlot);
 }
 
 void UnityAdsController::ShowRewardedVideo(Callback onVideoComplete) {
     if (!isRewardedLoaded)
         return;
     OnRewarded = std::move(onVideoComplete);
-    Port().Show(rewardedVideoPlacementId, relay_);
-    isRewardedLoaded = false;
+    ShowRewardedVideo();
 }
 
 void UnityAdsController::ShowRewardedVideo() {
     if (!isRewardedLoaded)
         return;
-    Port().Show(rewardedVideoPlacementId, relay_);
-    isRewardedLoaded = false;
+    // the stored callback goes with this show: paid once at most, and never again by a later one
+    rewardThisShow_ = std::move(OnRewarded);
+    OnRewarded = nullptr;
+    Show(kRewardedSlot);
 }
 
-void UnityAdsController::OnAdLoaded(const std::string& placementId) {
-    if (placementId == interstitialPlacementId) {
-        isInterstitialLoaded = true;
-        Log::Info("UnityAds interstitial loaded!");
-    } else if (placementId == rewardedVideoPlacementId) {
-        isRewardedLoaded = true;
-        Log::Info("UnityAds Rewarded loaded!");
+void UnityAdsController::PayReward() {
+    Callback reward = std::move(rewardThisShow_);
+    rewardThisShow_ = nullptr;
+    Report(AdFormat::Rewarded, AdEventKind::Reward);
+    if (!reward)
+        return;
+    try {
+        reward();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("The reward callback raised: ") + e.what());
+    } catch (...) {
+        Log::Error("The reward callback raised an unknown error");
     }
+}
+
+// --- the SDK's answers -------------------------------------------------------------------------------------
+
+void UnityAdsController::OnAdLoaded(const std::string& placementId) {
+    Slot slot = SlotOf(placementId);
+    if (slot == kSlots)
+        return; // another placement: nothing of ours
+    Format& f = slots_[slot];
+    f.loading = false;
+    f.retries = 0;
+    f.loadedAt = Port().AdClock();
+    LoadedFlag(slot) = true;
+    Log::Info(slot == kInterstitialSlot ? "UnityAds interstitial loaded!" : "UnityAds Rewarded loaded!");
+    Report(slot == kInterstitialSlot ? AdFormat::Interstitial : AdFormat::Rewarded, AdEventKind::Loaded);
 }
 
 void UnityAdsController::OnFailedToLoad(const std::string& placementId, int error, const std::string&) {
-    if (placementId == interstitialPlacementId) {
-        isInterstitialLoaded = false;
-        Log::Info(std::string("UnityAds Interstitial Failed to Load! Error: ") + ErrorName(error));
-    } else if (placementId == rewardedVideoPlacementId) {
-        isRewardedLoaded = false;
-        Log::Info(std::string("UnityAds Rewarded Failed to Load! Error: ") + ErrorName(error));
-    }
+    Slot slot = SlotOf(placementId);
+    if (slot == kSlots)
+        return;
+    slots_[slot].loading = false;
+    LoadedFlag(slot) = false;
+    Log::Info(std::string(slot == kInterstitialSlot ? "UnityAds Interstitial Failed to Load! Error: "
+                                                    : "UnityAds Rewarded Failed to Load! Error: ") +
+              ErrorName(error));
+    Report(slot == kInterstitialSlot ? AdFormat::Interstitial : AdFormat::Rewarded, AdEventKind::LoadFailed,
+           ErrorName(error));
+    LoadFailed(slot);
 }
 
-void UnityAdsController::OnShowFailure(const std::string&, int error, const std::string& message) {
+void UnityAdsController::OnShowFailure(const std::string& placementId, int error, const std::string& message) {
     Log::Info(std::string("UnityAds Show Failure. error=") + ErrorName(error) + " message= " + message);
+    Slot slot = SlotOf(placementId);
+    if (slot == kSlots)
+        return;
+    slots_[slot].onScreen = false;
+    if (slot == kRewardedSlot)
+        rewardThisShow_ = nullptr; // nothing was watched
+    Report(slot == kInterstitialSlot ? AdFormat::Interstitial : AdFormat::Rewarded, AdEventKind::ShowFailed,
+           ErrorName(error));
+    // the ad that could not show is spent: a fresh one is asked for, so the format does not stay dead
+    Load(slot, false);
 }
 
 void UnityAdsController::OnShowComplete(const std::string& placementId, engine::VideoShowCompletion state) {
-    if (placementId == rewardedVideoPlacementId && state == engine::VideoShowCompletion::Completed) {
-        Log::Info("UnityAds RewardedAd Finished Successfully");
-        if (OnRewarded) {
-            try {
-                OnRewarded();
-            } catch (const std::exception& e) {
-                Log::Error(std::string("The reward callback raised: ") + e.what());
-            }
+    Slot slot = SlotOf(placementId);
+    if (slot == kSlots)
+        return;
+    slots_[slot].onScreen = false;
+    if (slot == kRewardedSlot) {
+        if (state == engine::VideoShowCompletion::Completed) {
+            Log::Info("UnityAds RewardedAd Finished Successfully");
+            if (rewardThisShow_)
+                PayReward();
         }
+        rewardThisShow_ = nullptr; // a skipped video earns nothing, and a second completion pays nothing
     }
-    if (placementId == interstitialPlacementId)
+    Report(slot == kInterstitialSlot ? AdFormat::Interstitial : AdFormat::Rewarded, AdEventKind::Closed,
+           state == engine::VideoShowCompletion::Completed ? "completed" : "skipped");
+    if (slot == kInterstitialSlot)
         LoadInterstitial();
-    else if (placementId == rewardedVideoPlacementId)
+    else
         LoadRewardedVideo();
+}
+
+// --- what the ad inspector reads -----------------------------------------------------------------------------
+
+AdFormatState UnityAdsController::Inspect(AdFormat format) const {
+    AdFormatState st;
+    if (format != AdFormat::Interstitial && format != AdFormat::Rewarded)
+        return st;
+    Slot slot = format == AdFormat::Interstitial ? kInterstitialSlot : kRewardedSlot;
+    const Format& f = slots_[slot];
+    bool loaded = slot == kInterstitialSlot ? isInterstitialLoaded : isRewardedLoaded;
+    st.served = true;
+    st.ready = loaded;
+    st.loading = f.loading;
+    st.onScreen = f.onScreen;
+    st.retries = f.retries;
+    st.heldAge = loaded && port_ ? port_->AdClock() - f.loadedAt : -1;
+    return st;
 }
 
 void UnityAdsController::ShowBanner(int32_t) {

@@ -4,12 +4,22 @@
 
 #include "ads/adapters/AdNetworkBase.h"
 #include "engine/ads/AdPorts.h"
+#include "engine/routine/Routine.h"
 
 namespace OrvaneStudio {
 
 /// The Unity Ads adapter, over the video ads SDK port: interstitials and rewarded videos only. It keeps its own
 /// loaded flags, set and cleared from the SDK's callbacks, and reloads a format after each completed show.
-/// The SDK starts child-directed and non-behavioural; loads asked for before it started are made once it has.
+///
+/// Beyond the bare contract:
+/// - the SDK starts child-directed and non-behavioural; loads asked for before it started are made once it has;
+/// - with the retry setting on, a failed load is tried again after `recheckInterval` seconds, at most
+///   `maxRecheckCount` times in a row (a success or a new request starts the count again), and a failed show
+///   loads a fresh ad, so no format is ever left dead;
+/// - one request at a time per format;
+/// - the stored reward callback goes with one show: it is paid at most once, and never by a later show;
+/// - an empty placement id, or a rewarded id that repeats the interstitial's, is refused (one log line) and
+///   that format loads nothing.
 class UnityAdsController : public AdNetworkBase, public engine::VideoAdsListener {
 public:
     static constexpr const char* kTypeName = "OrvaneStudio.UnityAdsController";
@@ -40,6 +50,10 @@ public:
     void HideMREC() override;
     void DestroyMREC() override;
 
+    const char* NetworkName() const override { return "Unity"; }
+    AdFormatState Inspect(AdFormat format) const override;
+    bool Initialized() const override { return initialized_; }
+
     // the SDK's listener
     void OnInitializationComplete() override;
     void OnInitializationFailed(int error, const std::string& message) override;
@@ -58,16 +72,37 @@ public:
 private:
     /// Hands the SDK's calls on to the adapter while it lives (the SDK holds it weakly).
     struct Relay;
+    enum Slot { kInterstitialSlot, kRewardedSlot, kSlots };
+    /// One format's run-time state beside its loaded flag.
+    struct Format {
+        bool loading = false;  ///< a request is out
+        bool onScreen = false; ///< shown, its completion not in yet
+        bool waiting = false;  ///< asked for before the SDK started
+        int retries = 0;       ///< failed loads retried in a row
+        double loadedAt = 0;   ///< ad clock when the flag was set
+        std::string refused;   ///< the placement id last refused (logged once)
+    };
+
     engine::VideoAdsPort& Port();
-    void LoadPlacement(const std::string& placementId);
+    const std::string& PlacementOf(Slot slot) const;
+    bool& LoadedFlag(Slot slot) { return slot == kInterstitialSlot ? isInterstitialLoaded : isRewardedLoaded; }
+    /// The slot a placement id of the SDK's callbacks stands for, or kSlots.
+    Slot SlotOf(const std::string& placementId) const;
+    /// False (with one log line per id) when the slot's placement id is empty or repeats the interstitial's.
+    bool Usable(Slot slot);
+    void Load(Slot slot, bool isRetry);
+    void LoadFailed(Slot slot);
+    static engine::Routine RetryLater(std::weak_ptr<Relay> relay, double seconds, Slot slot);
+    void Show(Slot slot);
+    void PayReward();
 
     engine::VideoAdsPort* port_ = nullptr;
     std::shared_ptr<Relay> relay_;
     bool isInterstitialLoaded = false;
     bool isRewardedLoaded = false;
     bool initialized_ = false;
-    bool interstitialWaiting_ = false; ///< asked for before the SDK started
-    bool rewardedWaiting_ = false;
+    Format slots_[kSlots];
+    Callback rewardThisShow_; ///< the reward of the video on screen, paid at most once
 };
 
 } // namespace OrvaneStudio

@@ -19,6 +19,7 @@ constexpr float kCardShare = 0.82f;               // of the screen's width or he
 constexpr float kBackdropLighten = 0.55f;         // the screen behind the card: the network colour, paler
 constexpr float kBannerTextShare = 0.40f;         // label height against the banner's height
 constexpr char kTestAd[] = "Test Ad";
+constexpr char kContinueToApp[] = "Continue to app";
 
 void Corners(const Rect& r, Vec2 (&c)[4]) {
     c[0] = {r.x, r.y};
@@ -109,6 +110,13 @@ void DrawFullScreen(Renderer& r, const AdSimulator& ads, int sw, int sh) {
               TextAlign::Center);
     } else {
         Sprite(r, "ads/cupcake", Square(cx, cy, motif));
+    }
+    if (s.format == AdSimulator::Format::AppOpen) {
+        // an app-open ad always offers the way back to the game, from its first frame
+        Rect pill = AdSimulator::ContinueButtonRect(sw, sh);
+        Sprite(r, "ads/continue", pill);
+        Rect text{pill.x + pill.w * 0.08f, pill.y + pill.h * 0.12f, pill.w * 0.76f, pill.h * 0.76f};
+        Label(r, kContinueToApp, text, pill.h * 0.36f, TextAlign::Center);
     }
     if (ads.CloseButtonShown()) {
         Rect close = AdSimulator::CloseButtonRect(sw, sh);

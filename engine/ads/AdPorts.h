@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -67,10 +68,18 @@ struct FullScreenEvents {
     std::function<void(const AdError&)> failedToPresent;
 };
 
+/// Seconds on the device's monotonic clock: a change of the date, the time zone or daylight saving never moves it.
+inline double MonotonicSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 /// The mobile ads SDK: banner views and loaded full-screen ads.
 class MobileAdsPort {
 public:
     virtual ~MobileAdsPort() = default;
+    /// The clock ads age by (monotonic seconds; how long an ad has been held is told by it, never by the date).
+    virtual double AdClock() const { return MonotonicSeconds(); }
     /// Before Initialize: what every request carries from then on.
     virtual void SetRequestConfiguration(const AdRequestConfiguration& configuration) = 0;
     virtual void SetiOSAppPauseOnBackground(bool pause) = 0;
@@ -128,6 +137,8 @@ struct VideoAdsPrivacy {
 class VideoAdsPort {
 public:
     virtual ~VideoAdsPort() = default;
+    /// As MobileAdsPort::AdClock.
+    virtual double AdClock() const { return MonotonicSeconds(); }
     virtual void Initialize(const std::string& gameId, bool testMode, const VideoAdsPrivacy& privacy,
                             std::weak_ptr<VideoAdsListener> listener) = 0;
     virtual void Load(const std::string& placementId, std::weak_ptr<VideoAdsListener> listener) = 0;

@@ -130,6 +130,15 @@ bool ApplyLine(Engine& e, const std::vector<std::string>& w, std::string& error)
         sim.ScriptInit(*Sim::ParseNetwork(w[1]), init);
         return true;
     }
+    if (cmd == "appopen") {
+        // only the mobile network serves app-open ads
+        if (w.size() != 2 || Sim::ParseNetwork(w[1]) != Sim::Network::Mobile) {
+            error = "appopen admob";
+            return false;
+        }
+        sim.appOpenForQa = Sim::Network::Mobile;
+        return true;
+    }
     if (cmd == "load" || cmd == "always") {
         Sim::LoadAnswer answer;
         if (!ParseTarget(w, 1, net, formats, error) || !ParseAnswer(w, 3, answer, error, cmd == "load"))

@@ -18,6 +18,8 @@ class Engine;
 ///     closedelay S                              the close button appears after S (at most 5) seconds
 ///     video S                                   a rewarded video runs S seconds; its reward comes at the end
 ///     fill RATE                                 free-play fill rate, 0 to 1 (latency stays random)
+///     appopen admob                             app-open ads on for this run (the shipped configuration keeps
+///                                               them off), on each return to the game and on leaving the splash
 ///     at T expire NET FORMAT                    at ad-clock second T: loaded ads of that kind expire
 ///     at T release NET FORMAT [ANSWER] [after S]  answers the oldest held load (fill unless told)
 ///     at T close                                a finger presses the full-screen ad's close button

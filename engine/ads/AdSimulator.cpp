@@ -6,10 +6,13 @@
 namespace engine {
 
 namespace {
-constexpr double kHeadlessGrace = 0.5;    ///< a headless run closes this long after the close button came up
-constexpr double kMaxCloseDelay = 5.0;    ///< the close button never waits longer than this
-constexpr float kCloseButtonDp = 56;      ///< side of the round close button
-constexpr float kCloseButtonInsetDp = 18; ///< its distance from the top-right corner
+constexpr double kHeadlessGrace = 0.5;        ///< a headless run closes this long after the close button came up
+constexpr double kMaxCloseDelay = 5.0;        ///< the close button never waits longer than this
+constexpr float kCloseButtonDp = 56;          ///< side of the round close button
+constexpr float kCloseButtonInsetDp = 18;     ///< its distance from the top-right corner
+constexpr float kContinueButtonWidthDp = 240; ///< width of an app-open ad's "Continue to app" pill
+constexpr float kContinueButtonAspect = 104.0f / 480.0f; ///< continue.svg
+constexpr float kContinueButtonInsetDp = 24;             ///< its distance from the bottom edge
 constexpr float kDpPerShortSide = 360;
 constexpr uint64_t kStreamSalt = 0xAD5A17C0FFEEull; ///< keeps the ad stream apart from the game's
 constexpr int kNoFillCode = 3;
@@ -306,6 +309,12 @@ AdSimulator::Rect AdSimulator::CloseButtonRect(int sw, int sh) {
     return {float(sw) - inset - side, float(sh) - inset - side, side, side};
 }
 
+AdSimulator::Rect AdSimulator::ContinueButtonRect(int sw, int sh) {
+    float dp = DpScale(sw, sh);
+    float w = kContinueButtonWidthDp * dp, h = w * kContinueButtonAspect;
+    return {(float(sw) - w) * 0.5f, kContinueButtonInsetDp * dp, w, h};
+}
+
 bool AdSimulator::CloseButtonShown() const {
     return screen_ && clock_ - screen_->openedAt >= std::min(closeDelay, kMaxCloseDelay);
 }
@@ -350,6 +359,8 @@ void AdSimulator::ReleaseAt(Vec2 p, int sw, int sh) {
     if (pressOnScreen_) {
         pressOnScreen_ = false;
         if (screen_ && CloseButtonShown() && CloseButtonRect(sw, sh).Contains(p))
+            CloseFullScreen();
+        else if (screen_ && screen_->format == Format::AppOpen && ContinueButtonRect(sw, sh).Contains(p))
             CloseFullScreen();
         return;
     }

@@ -117,7 +117,10 @@ public:
     void ScriptAlways(Network network, Format format, LoadAnswer load);
     /// Queues the answer to the next show.
     void ScriptShow(Network network, Format format, ShowAnswer show);
-    /// Time to live of loaded ads, in ad-clock seconds (an hour unless set).
+    /// An app-open ad lives five hours on the network's side, past the adapter's own four-hour limit, so that the
+    /// adapter's limit is what a run sees.
+    static constexpr double kAppOpenTimeToLive = 5 * 3600.0;
+    /// Time to live of loaded ads, in ad-clock seconds (an hour unless set; app-open ads kAppOpenTimeToLive).
     void SetTimeToLive(Network network, Format format, double seconds);
     /// Every loaded, unshown ad of this kind expires now.
     void ExpireNow(Network network, Format format);
@@ -132,6 +135,9 @@ public:
     double closeDelay = 3.0;
     /// Length of a rewarded video; the reward comes at its end.
     double videoLength = 6.0;
+    /// A QA run turns app-open ads on, served by this network (`appopen NET` in an ad-sim file); the game's
+    /// shipped configuration keeps them off.
+    std::optional<Network> appOpenForQa;
     /// Fill rate and latency range of free play.
     float freePlayFill = 0.85f;
     float freePlayMinDelay = 0.2f, freePlayMaxDelay = 1.2f;
@@ -139,6 +145,8 @@ public:
     // --- what tests and the ad layer read -------------------------------------
 
     double Clock() const { return clock_; }
+    /// Both ports age their ads by the simulated ad clock.
+    double AdClock() const override { return clock_; }
     const std::vector<Call>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
     /// Recorded calls whose name is `name` (and, when given, of `network`).
@@ -158,6 +166,8 @@ public:
     static float DpScale(int screenWidth, int screenHeight);
     static Rect ViewRect(const ViewState& view, int screenWidth, int screenHeight);
     static Rect CloseButtonRect(int screenWidth, int screenHeight);
+    /// The "Continue to app" button under an app-open ad (it closes the ad at once, no delay).
+    static Rect ContinueButtonRect(int screenWidth, int screenHeight);
     /// The close button of the full-screen ad is up (its delay has passed).
     bool CloseButtonShown() const;
     /// Seconds left of the rewarded video on screen (0 when none or over).
@@ -213,7 +223,7 @@ private:
         std::array<std::deque<LoadAnswer>, kFormats> loads;
         std::array<std::optional<LoadAnswer>, kFormats> always;
         std::array<std::deque<ShowAnswer>, kFormats> shows;
-        std::array<double, kFormats> ttl{3600, 3600, 3600, 3600, 3600};
+        std::array<double, kFormats> ttl{3600, 3600, 3600, 3600, kAppOpenTimeToLive};
     };
     struct View {
         ViewState state;

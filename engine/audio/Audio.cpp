@@ -25,6 +25,10 @@ Audio::~Audio() {
 }
 
 void Audio::Open(AudioOutput output) {
+    Open(output == AudioOutput::OpenAl ? OpenSpeakers() : nullptr);
+}
+
+void Audio::Open(std::unique_ptr<AudioDevice> device) {
     StopAll();
     if (device_)
         for (auto& [name, clip] : clips_)
@@ -32,21 +36,12 @@ void Audio::Open(AudioOutput output) {
                 device_->DestroyBuffer(clip->buffer);
                 clip->buffer = 0;
             }
-    device_.reset();
-    if (output == AudioOutput::OpenAl) {
-        device_ = MakeOpenAlDevice();
-        if (!device_)
-            Log::Warning("No sound device opened; playing silently");
-    }
-    if (!device_)
-        device_ = MakeSilentDevice();
+    device_ = device ? std::move(device) : MakeSilentDevice();
 }
 
 void Audio::EnsureOpen() {
-    if (device_)
-        return;
-    const Engine* e = Engine::TryGet();
-    Open(!e || e->config.headless ? AudioOutput::Silent : AudioOutput::OpenAl);
+    if (!device_)
+        Open(soundDevice ? soundDevice() : nullptr);
 }
 
 std::unique_ptr<Audio::Clip> Audio::DecodeClip(const std::string& name, bool logMissing) {

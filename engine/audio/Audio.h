@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,9 +21,9 @@ enum class AudioOutput { Silent, OpenAl };
 /// Sound output: decoded clips by sound name, playing voices, and the global listener pause.
 ///
 /// Clips are found under the built data folder: "tap" is sounds/tap.wav (or .ogg), "music/menu" is
-/// music/menu.wav. The output opens on first use: silent in headless runs, OpenAL otherwise (silent again
-/// when no sound device opens). Voices run on their own clock of real frame time, so a silent run reports
-/// the same playing states as an audible one.
+/// music/menu.wav. The output opens on first use: the platform's (`soundDevice`, OpenAL on desktop and in the
+/// browser), silent where it has none (headless runs, tests) or when no sound device opens. Voices run on their own
+/// clock of real frame time, so a silent run reports the same playing states as an audible one.
 class Audio : public SoundBackend {
 public:
     /// Nothing opens until the first sound or Open.
@@ -37,8 +38,12 @@ public:
     /// The playback interface sound sources use (this object).
     SoundBackend* backend = this;
 
+    /// The platform's sound output, opened on the first sound (null: silence); the engine sets it.
+    std::function<std::unique_ptr<AudioDevice>()> soundDevice;
     /// Opens the given output now, replacing any open one (voices stop, clips are uploaded again on use).
     void Open(AudioOutput output);
+    /// Opens this device now (null: the silent one), replacing any open one.
+    void Open(std::unique_ptr<AudioDevice> device);
     /// True once an output is open; which one is reported by Audible.
     bool IsOpen() const { return device_ != nullptr; }
     /// True when sound really comes out.

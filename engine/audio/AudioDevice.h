@@ -34,5 +34,7 @@ public:
 std::unique_ptr<AudioDevice> MakeSilentDevice();
 /// The default OpenAL output; null when no device opens.
 std::unique_ptr<AudioDevice> MakeOpenAlDevice();
+/// The OpenAL output for a platform that has speakers; null (silence) and a warning when no device opens.
+std::unique_ptr<AudioDevice> OpenSpeakers();
 
 } // namespace engine

@@ -139,3 +139,14 @@ std::unique_ptr<AudioDevice> MakeOpenAlDevice() {
 }
 
 } // namespace engine
+
+namespace engine {
+
+std::unique_ptr<AudioDevice> OpenSpeakers() {
+    auto device = MakeOpenAlDevice();
+    if (!device)
+        Log::Warning("No sound device opened; playing silently");
+    return device;
+}
+
+} // namespace engine

@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/routine/Routine.h"
-
 namespace engine {
 
 namespace {
-World* gCurrent = nullptr;
-
 // New slots start at a generation no earlier world handed out, so a handle kept from a world that is gone
 // (a static in a test that runs several engines) never names an object of the next one.
 uint32_t FreshGeneration() {
@@ -20,31 +16,13 @@ uint32_t FreshGeneration() {
 }
 } // namespace
 
-GameObject* ResolveObject(SlotId id) {
-    return gCurrent ? gCurrent->Resolve(id) : nullptr;
-}
-Component* ResolveComponent(SlotId id) {
-    return gCurrent ? gCurrent->ResolveComponent(id) : nullptr;
-}
-
 World::World() {
     objects_.reserve(1024);
     components_.reserve(2048);
-    if (!gCurrent)
-        gCurrent = this;
 }
 
 World::~World() {
     Clear();
-    if (gCurrent == this)
-        gCurrent = nullptr;
-}
-
-World* World::Current() {
-    return gCurrent;
-}
-void World::SetCurrent(World* w) {
-    gCurrent = w;
 }
 
 SlotId World::AllocObject(std::unique_ptr<GameObject> obj) {
@@ -306,8 +284,8 @@ void World::KeepAcrossLoads(GameObject* obj) {
 }
 
 void World::ReleaseComponentSlot(GameObject* owner, Component* c) {
-    if (RoutineScheduler* rs = RoutineScheduler::Current())
-        rs->StopOwnedByComponent(c->id_);
+    if (onComponentFreed)
+        onComponentFreed(c->id_);
     auto& slot = components_[c->id_.index];
     slot.comp = nullptr;
     if (++slot.generation == 0)

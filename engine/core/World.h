@@ -20,10 +20,6 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    /// The world that handles resolve against (the engine's).
-    static World* Current();
-    static void SetCurrent(World* w);
-
     /// Creates an active object under parent (null: a root of the current scene).
     GameObject* Create(std::string name, GameObject* parent = nullptr);
     /// Deep copy of a template and its components, under parent (null: a root), placed like the template locally.
@@ -67,6 +63,8 @@ public:
 
     /// Called just before an object's slot is freed (routines and tweens drop what it owned).
     std::function<void(SlotId)> onObjectFreed;
+    /// Called just before a component's slot is freed (the routines it started stop).
+    std::function<void(SlotId)> onComponentFreed;
 
 private:
     friend class GameObject;

@@ -69,6 +69,23 @@ void Input::KeyDown(std::string name) {
     queue_.push_back({Queued::Key, 0, 0, 0, std::move(name)});
 }
 
+int Input::FingerPointerId(int64_t platformFinger, bool landing) {
+    for (const auto& [finger, id] : fingerIds_)
+        if (finger == platformFinger)
+            return id;
+    if (!landing)
+        return -1;
+    int id = kMousePointerId + 1;
+    while (std::any_of(fingerIds_.begin(), fingerIds_.end(), [id](const auto& f) { return f.second == id; }))
+        ++id;
+    fingerIds_.emplace_back(platformFinger, id);
+    return id;
+}
+
+void Input::FingerLifted(int64_t platformFinger) {
+    std::erase_if(fingerIds_, [platformFinger](const auto& f) { return f.first == platformFinger; });
+}
+
 void Input::CancelAll() {
     queue_.clear();
     pointers_.erase(

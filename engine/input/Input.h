@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -54,6 +55,12 @@ public:
     void KeyDown(std::string name);
     /// Drops every held pointer (focus lost, scene reset in tests): a held press ends without a release event.
     void CancelAll();
+    /// The pointer id of a platform's finger (SDL's finger id, a browser touch's identifier): a finger that
+    /// lands (`landing`) takes the smallest free id from 1 up (0 is the mouse) and keeps it until FingerLifted;
+    /// -1 for a finger never seen landing.
+    int FingerPointerId(int64_t platformFinger, bool landing);
+    /// The finger left the screen: its pointer id is free again.
+    void FingerLifted(int64_t platformFinger);
 
     /// Takes this frame's events from the queue (after `feed` had its turn).
     void BeginFrame(Engine& engine);
@@ -153,7 +160,8 @@ private:
 
     std::vector<Queued> queue_;
     std::vector<Pointer> pointers_;
-    std::vector<int> adPointers_; ///< pointers whose press an ad took
+    std::vector<int> adPointers_;                    ///< pointers whose press an ad took
+    std::vector<std::pair<int64_t, int>> fingerIds_; ///< platform finger -> pointer id, while it is down
     std::vector<Touch> touches_;
     std::vector<std::string> keys_;
     std::vector<TouchArea*> areas_;

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -15,9 +16,18 @@ public:
     virtual int Run(Engine& engine, const AppOptions& options) = 0;
 };
 
-/// No window: fixed 1/60 s steps as fast as the CPU allows.
+/// No window: fixed 1/60 s steps as fast as the CPU allows (native builds).
 std::unique_ptr<Backend> MakeHeadlessBackend();
-/// The desktop window (SDL); null where the build has none.
+/// The build's window: the desktop's (SDL) natively, the page's canvas in the browser build.
 std::unique_ptr<Backend> MakeWindowBackend();
+
+/// A backend and the platform pieces it gives the engine (the engine takes the pieces, the backend runs it).
+struct BackendChoice {
+    std::unique_ptr<Backend> backend;
+    Platform platform;
+};
+/// What this build runs for these options, defined once per build: natively the window, or headless with
+/// --headless (engine/platform/native/); in the browser, the page (engine/platform/web/).
+BackendChoice ChooseBackend(const AppOptions& options);
 
 } // namespace engine

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace engine {
+
+constexpr long kMostFastSteps = 240; ///< four seconds of game a drawn frame: beyond it a page stops answering
 
 const char* UsageText() {
     // one line an option: a new option gets its line here
@@ -23,6 +26,8 @@ const char* UsageText() {
            "  --ad-sim FILE       script how the simulated ad networks answer (fill, no fill, errors, delays, expiry)\n"
            "  --scene NAME        open this scene of the build list first\n"
            "  --level N           start the doll cake on level N, from 0 (with --scene, to play or shoot one level)\n"
+           "  --fast N            browser (page address ?fast=N): N fixed 1/60 s steps a drawn frame, full-screen ads\n"
+           "                      closing by themselves as headless, so a test plays minutes in seconds\n"
            "  --check-scenes      check every scene and prefab file, print each problem, exit non-zero if any\n"
            "  --help, -h          this text\n"
            "\n"
@@ -31,6 +36,10 @@ const char* UsageText() {
            "          drag @Object to X Y over D | key NAME | focus lost | focus gained | network off |\n"
            "          network on | screenshot FILE      (X, Y in world units; D in seconds)\n"
            "  In full: docs/INPUT-SCRIPTS.md.\n"
+           "\n"
+           "In the browser the page's address gives the options: ?seed=N&seconds=S&level=N&scene=NAME&fast=N and\n"
+           "script=NAME.script / ad-sim=NAME.adsim, plain names of files in the site's scripts/ folder; anything\n"
+           "else in the address is left out (the page's log says why).\n"
            "\n"
            "The game reads scenes/, data/ and assets/ beside its executable; FROSTING_SCENES, FROSTING_ASSETS and\n"
            "FROSTING_ASSET_SOURCES name other folders.\n";
@@ -123,6 +132,17 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             o.level = int(n);
+        } else if (a == "--fast") {
+            if (!value(v))
+                return std::nullopt;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < 1 || n > kMostFastSteps) {
+                error =
+                    "--fast takes a number of steps from 1 to " + std::to_string(kMostFastSteps) + ", not '" + v + "'";
+                return std::nullopt;
+            }
+            o.fastSteps = int(n);
         } else if (a == "--log") {
             if (!value(o.log))
                 return std::nullopt;

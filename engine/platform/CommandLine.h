@@ -24,6 +24,7 @@ struct AppOptions {
     bool web = false;              ///< running in the browser
     std::string scene;             ///< open this scene first instead of the build list's first (development)
     int level = -1;                ///< the doll-cake level the game starts on, 0-based; -1: the usual 0 (development)
+    int fastSteps = 0;             ///< browser: this many fixed steps per drawn frame instead of real time (0: off)
 };
 
 /// Parses argv; on an error returns nullopt and fills `error`.

@@ -37,7 +37,7 @@ Vertex QuadPoint(const Vertex (&c)[4], float s, float t) {
     return v;
 }
 
-void BuildFilledQuad(const Vertex (&c)[4], const FillSpec& fill, std::vector<Vertex>& vertices,
+void BuildFilledQuad(const Vertex (&c)[4], const PartialFill& fill, std::vector<Vertex>& vertices,
                      std::vector<uint16_t>& indices) {
     float amount = std::clamp(fill.amount, 0.0f, 1.0f);
     if (amount <= 0)

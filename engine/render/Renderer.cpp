@@ -448,12 +448,12 @@ void Renderer::DrawItem(const Item& item) {
 // [Sprites] ----------------------------------------------------------------------------------------------------
 
 void Renderer::DrawSprite(std::string_view sprite, const Vec2 (&p)[4], Color tint, bool flipX, bool flipY,
-                          ShaderKind shader, Color effect, GLuint mask, const FillSpec* fill) {
+                          ShaderKind shader, Color effect, GLuint mask, const PartialFill* fill) {
     DrawAtlasSprite(atlas_.Find(sprite), p, tint, flipX, flipY, shader, effect, mask, fill);
 }
 
 void Renderer::DrawAtlasSprite(const AtlasSprite* s, const Vec2 (&p)[4], Color tint, bool flipX, bool flipY,
-                               ShaderKind shader, Color effect, GLuint mask, const FillSpec* fill) {
+                               ShaderKind shader, Color effect, GLuint mask, const PartialFill* fill) {
     if (!s || tint.a <= 0 || !atlas_.PageReady(s->page))
         return; // a page still loading draws once it is up
     float u0 = s->u0, u1 = s->u1, vTop = s->v0, vBottom = s->v1;
@@ -467,7 +467,7 @@ void Renderer::DrawAtlasSprite(const AtlasSprite* s, const Vec2 (&p)[4], Color t
     Submit({atlas_.PageTexture(s->page), mask, shader}, q, fill);
 }
 
-void Renderer::Submit(const DrawState& state, const Vertex (&q)[4], const FillSpec* fill) {
+void Renderer::Submit(const DrawState& state, const Vertex (&q)[4], const PartialFill* fill) {
     if (!fill || (fill->amount >= 1 && fill->shape != FillShape::Radial360)) {
         batch_.Quad(state, q);
         return;
@@ -594,7 +594,7 @@ void Renderer::DrawImage(Image& image, uint8_t effects) {
     WorldRectCorners(obj, size, pivot, corners);
     Color effect{0, 0, 0, 0};
     ShaderKind shader = ShaderOf(obj, effects, image.material, effect);
-    FillSpec fill;
+    PartialFill fill;
     if (image.imageType == ImageType::Filled) {
         fill.shape = image.fillMethod == FillMethod::Horizontal ? FillShape::Horizontal
                      : image.fillMethod == FillMethod::Vertical ? FillShape::Vertical
@@ -605,7 +605,7 @@ void Renderer::DrawImage(Image& image, uint8_t effects) {
         if (fill.amount <= 0)
             return;
     }
-    const FillSpec* f = image.imageType == ImageType::Filled ? &fill : nullptr;
+    const PartialFill* f = image.imageType == ImageType::Filled ? &fill : nullptr;
     if (NameOf(image.sprite).empty()) {
         // No picture: a flat panel in the image's colour.
         if (image.color.a <= 0)

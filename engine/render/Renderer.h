@@ -80,7 +80,7 @@ public:
     /// top-left). Unknown names draw nothing.
     void DrawSprite(std::string_view sprite, const Vec2 (&corners)[4], Color tint, bool flipX, bool flipY,
                     ShaderKind shader = ShaderKind::Sprite, Color effect = {0, 0, 0, 0}, GLuint mask = 0,
-                    const FillSpec* fill = nullptr);
+                    const PartialFill* fill = nullptr);
     /// A flat coloured quad (no picture).
     void DrawRect(const Vec2 (&corners)[4], Color color, ShaderKind shader = ShaderKind::Sprite);
     /// Text laid out in the local box [boxMin, boxMin + boxSize] of `placement`, wrapped to its width;
@@ -110,9 +110,9 @@ private:
     void SortItems();
     void DrawImage(Image& image, uint8_t effects);
     void DrawAtlasSprite(const AtlasSprite* s, const Vec2 (&corners)[4], Color tint, bool flipX, bool flipY,
-                         ShaderKind shader, Color effect, GLuint mask, const FillSpec* fill = nullptr);
+                         ShaderKind shader, Color effect, GLuint mask, const PartialFill* fill = nullptr);
     template <class T> const AtlasSprite* FindSprite(const T& ref) const;
-    void Submit(const DrawState& state, const Vertex (&quad)[4], const FillSpec* fill);
+    void Submit(const DrawState& state, const Vertex (&quad)[4], const PartialFill* fill);
     void DrawLabel(Text& text);
     void DrawItem(const Item& item);
     void DrawSpriteRenderer(SpriteRenderer& sr, uint8_t effects);

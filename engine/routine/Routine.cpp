@@ -8,17 +8,6 @@
 
 namespace engine {
 
-namespace {
-RoutineScheduler* gScheduler = nullptr;
-}
-
-RoutineScheduler* RoutineScheduler::Current() {
-    return gScheduler;
-}
-void RoutineScheduler::SetCurrent(RoutineScheduler* s) {
-    gScheduler = s;
-}
-
 void Routine::promise_type::unhandled_exception() {
     // a routine that throws ends there; the game carries on
     try {
@@ -36,21 +25,25 @@ double RoutineScheduler::Now(WaitKind k) const {
     return gameTime_ ? *gameTime_ : 0.0;
 }
 
+// An awaiter only says what it waits for; the scheduler that resumed the routine reads its own clock once the
+// routine has suspended (Arm), so a wait needs no scheduler of its own to find.
 void WaitAwaiter::await_suspend(Routine::HandleType h) const {
     auto& p = h.promise();
-    RoutineScheduler* s = RoutineScheduler::Current();
     p.kind = kind;
     p.predicate = nullptr;
-    p.until = (s ? s->Now(kind) : 0.0) + seconds;
-    p.frame = s ? s->Frame() : 0;
+    p.seconds = seconds;
 }
 
 void UntilAwaiter::await_suspend(Routine::HandleType h) {
     auto& p = h.promise();
-    RoutineScheduler* s = RoutineScheduler::Current();
     p.kind = WaitKind::Until;
     p.predicate = std::move(predicate);
-    p.frame = s ? s->Frame() : 0;
+    p.seconds = 0;
+}
+
+void RoutineScheduler::Arm(Routine::promise_type& p) const {
+    p.until = Now(p.kind) + p.seconds;
+    p.frame = Frame();
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -75,14 +68,12 @@ uint64_t RoutineScheduler::Start(Routine routine, SlotId ownerObject, SlotId own
     auto h = routine.Release();
     if (!h)
         return 0;
-    RoutineScheduler* prev = gScheduler;
-    gScheduler = this;
     h.resume();
-    gScheduler = prev;
     if (h.done()) {
         h.destroy();
         return 0;
     }
+    Arm(h.promise());
     uint64_t id = nextId_++;
     entries_.push_back({h, ownerObject, ownerComponent, id});
     return id;
@@ -139,8 +130,6 @@ void RoutineScheduler::StopAll() {
 }
 
 void RoutineScheduler::Resume(double gameTime, double realTime, uint64_t frame) {
-    RoutineScheduler* prev = gScheduler;
-    gScheduler = this;
     resuming_ = true;
     const double eps = 1e-6;
     size_t n = entries_.size(); // routines started during this pass wait for the next frame
@@ -183,6 +172,8 @@ void RoutineScheduler::Resume(double gameTime, double realTime, uint64_t frame) 
             e.handle.destroy();
             entries_[i].handle = {};
             removed = true;
+        } else {
+            Arm(e.handle.promise());
         }
     }
     resuming_ = false;
@@ -195,7 +186,6 @@ void RoutineScheduler::Resume(double gameTime, double realTime, uint64_t frame) 
         }
     if (removed)
         std::erase_if(entries_, [](const Entry& en) { return !en.handle; });
-    gScheduler = prev;
 }
 
 } // namespace engine

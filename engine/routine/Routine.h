@@ -18,6 +18,7 @@ class Routine {
 public:
     struct promise_type {
         WaitKind kind = WaitKind::None;
+        double seconds = 0; ///< the wait asked for, from the moment the routine suspended
         double until = 0;
         uint64_t frame = 0;
         std::function<bool()> predicate;
@@ -119,10 +120,6 @@ public:
         realTime_ = realTime;
         frame_ = frame;
     }
-    /// The scheduler waits register with (the engine's).
-    static RoutineScheduler* Current();
-    /// Sets the scheduler waits register with.
-    static void SetCurrent(RoutineScheduler* s);
     /// Game or real time now, for a wait of that kind.
     double Now(WaitKind k) const;
     /// Frames begun so far.
@@ -136,6 +133,8 @@ private:
         uint64_t id;
     };
     bool OwnerAlive(const Entry& e) const;
+    /// Dates a routine's wait by this scheduler's clock, just after it suspended.
+    void Arm(Routine::promise_type& p) const;
     std::vector<Entry> entries_;
     std::vector<Entry> scratch_;
     uint64_t nextId_ = 1;

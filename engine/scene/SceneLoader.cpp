@@ -803,14 +803,18 @@ int CheckScenes(std::ostream& out) {
                                 "no scene file scenes/" + buildList[i] + ".json"});
     }
 
-    // Each file is built in a world of its own that never wakes its components.
-    World* previous = World::Current();
+    // Each file is built in a world of its own that never wakes its components; handles resolve there while it
+    // is built (an engine is made for the check when none runs: the command line's check has none)
+    std::optional<Engine> checkEngine;
+    if (!Engine::TryGet())
+        checkEngine.emplace();
+    Engine& running = Engine::Get();
     for (const auto& file : files) {
         fs::path rel = fs::relative(file, root, ec);
         if (rel == "build.json")
             continue;
         World scratch;
-        World::SetCurrent(&scratch);
+        Engine::WorldLoan loan(running, scratch);
         scratch.BeginBuild();
         Builder builder(scratch, &problems);
         std::string shown = DisplayName(file.string());
@@ -832,7 +836,6 @@ int CheckScenes(std::ostream& out) {
         builder.ResolvePending();
         RunComponentChecks(scratch, shown, problems);
         scratch.Clear();
-        World::SetCurrent(previous);
     }
 
     // A broken prefab shows up in every scene that places it: report it once.

@@ -1,24 +1,11 @@
 #include "engine/services/HttpClient.h"
 
-#include <mutex>
+#include "engine/Engine.h"
 
 namespace engine {
 
-namespace {
-std::mutex gDefaultMutex;
-std::unique_ptr<HttpClient> gDefault;
-} // namespace
-
 HttpClient& HttpClient::Default() {
-    std::lock_guard lock(gDefaultMutex);
-    if (!gDefault)
-        gDefault = MakePlatformClient();
-    return *gDefault;
-}
-
-void HttpClient::SetDefault(std::unique_ptr<HttpClient> client) {
-    std::lock_guard lock(gDefaultMutex);
-    gDefault = std::move(client);
+    return Engine::Get().Http();
 }
 
 std::string ReplyTooLongText() {
@@ -58,37 +45,5 @@ std::string HttpClient::FormEncode(const HttpFormFields& fields) {
     }
     return out;
 }
-
-#ifdef __EMSCRIPTEN__
-namespace {
-// Stand-in until the browser's fetch client is linked in (it defines MakePlatformClient for real).
-class UnavailableRequest final : public HttpRequest {
-public:
-    bool IsDone() override { return true; }
-    bool WaitUntil(Clock::time_point) override { return true; }
-    HttpOutcome Outcome() const override { return HttpOutcome::ConnectionError; }
-    long StatusCode() const override { return 0; }
-    const std::string& Body() const override { return body_; }
-    std::string ErrorText() const override { return "no HTTP client in this build"; }
-    bool TimedOut() const override { return false; }
-
-private:
-    std::string body_;
-};
-class UnavailableClient final : public HttpClient {
-public:
-    std::unique_ptr<HttpRequest> Get(const std::string&, int) override {
-        return std::make_unique<UnavailableRequest>();
-    }
-    std::unique_ptr<HttpRequest> PostForm(const std::string&, const HttpFormFields&, int) override {
-        return std::make_unique<UnavailableRequest>();
-    }
-};
-} // namespace
-
-__attribute__((weak)) std::unique_ptr<HttpClient> HttpClient::MakePlatformClient() {
-    return std::make_unique<UnavailableClient>();
-}
-#endif
 
 } // namespace engine

@@ -82,18 +82,11 @@ public:
                                                   int timeoutSeconds) = 0;
 
     /// False where requests must be waited on by frames, not by blocking (the browser's main thread).
-    virtual bool CanBlock() const {
-#ifdef __EMSCRIPTEN__
-        return false;
-#else
-        return true;
-#endif
-    }
-    /// The platform's client (libcurl on desktop) unless one was installed with SetDefault.
+    virtual bool CanBlock() const { return true; }
+    /// The running engine's client (Engine::Http): the platform's own unless the engine was given another.
     static HttpClient& Default();
-    /// Installs the client every later Default() returns (the browser build installs its fetch client).
-    static void SetDefault(std::unique_ptr<HttpClient> client);
-    /// The platform's own client, made on first use.
+    /// This build's own client (libcurl natively, the browser's fetch on the web), for an engine whose platform
+    /// gave none; defined once per build, in engine/platform/native/ or engine/platform/web/.
     static std::unique_ptr<HttpClient> MakePlatformClient();
 
     /// Percent-encodes a text for a query or form value (RFC 3986 unreserved characters stay).

@@ -16,9 +16,6 @@ namespace engine {
 
 namespace {
 
-// the one enabled event system; a handle, so a destroyed one reads as null
-Handle<EventSystem> gCurrent;
-
 bool IsHitTarget(const GameObject& obj) {
     if (auto* img = obj.Get<Image>(); img && img->enabled() && img->raycastTarget)
         return true;
@@ -83,7 +80,8 @@ bool Interactable(const GameObject& obj) {
 } // namespace
 
 EventSystem* EventSystem::Current() {
-    return gCurrent.Get();
+    Engine* e = Engine::TryGet();
+    return e ? e->eventSystem.Get() : nullptr;
 }
 
 EventSystem* EventSystem::Ensure(Engine& engine) {
@@ -119,7 +117,7 @@ bool EventSystem::IsPointerOverGameObject() const {
 }
 
 void EventSystem::Install(Engine& e) {
-    gCurrent = this;
+    e.eventSystem = this;
     Handle<EventSystem> self = this;
     e.input.interfaceRaycast = [self](Vec2 screen) {
         EventSystem* es = self.Get();
@@ -132,8 +130,8 @@ void EventSystem::Install(Engine& e) {
 }
 
 void EventSystem::Uninstall(Engine& e) {
-    if (gCurrent.Get() == this)
-        gCurrent = Handle<EventSystem>();
+    if (e.eventSystem.Get() == this)
+        e.eventSystem = Handle<EventSystem>();
     e.input.interfaceRaycast = nullptr;
     e.input.interfaceDispatch = nullptr;
 }
@@ -146,7 +144,7 @@ void EventSystem::OnEnable() {
 }
 
 void EventSystem::OnDisable() {
-    if (gCurrent.Get() == this)
+    if (engine().eventSystem.Get() == this)
         Uninstall(engine());
 }
 

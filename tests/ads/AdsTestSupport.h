@@ -20,6 +20,7 @@ public:
     static std::string GenerateAppDataJson(const OrvaneAds& a) { return a.GenerateAppDataJson(); }
     static void CacheAllAdNetworks(OrvaneAds& a) { a.CacheAllAdNetworks(); }
     static void AssignIds(OrvaneAds& a) { a.AssignIdsToEachNetwork(); }
+    static void ApplySettings(OrvaneAds& a) { a.ApplySettingsToEachNetwork(); }
     static void Insert(OrvaneAds& a, std::unique_ptr<AdNetworkBase> n) {
         a.InsertAdNetworkToAdNetworksList(std::move(n));
     }

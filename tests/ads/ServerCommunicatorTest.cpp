@@ -69,6 +69,7 @@ TEST(AdsServerFetch, SendsEncodedQueryAndReturnsBody) {
         r.set_content(R"({"hide_ads": 0})", "application/json");
     });
     LinkBaseOverride base(s.Base());
+    AdsWorld w; // the engine whose HTTP client the fetch goes through
     engine::LogCapture log;
     // a bundle id must not be able to smuggle in parameters of its own
     std::string body = ServerCommunicator::GetNetworkIdsJson("com.x&platform=Apple #1", "Google");

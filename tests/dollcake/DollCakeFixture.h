@@ -10,7 +10,7 @@
 #include "dollcake/CakeManager.h"
 #include "dollcake/GamePlayManager.h"
 #include "engine/core/Paths.h"
-#include "engine/platform/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/render/ScratchSurface.h"
 #include "kitchen/ProgressChecker.h"
 #include "shell/PrefKeys.h"

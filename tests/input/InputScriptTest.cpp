@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/TouchArea.h"
-#include "engine/platform/InputScript.h"
 #include "engine/render/Camera.h"
 #include "tests/support/Play.h"
 

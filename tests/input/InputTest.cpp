@@ -231,6 +231,19 @@ TEST_F(InputFixture, HandlersRemovedDuringAPressStopGettingEvents) {
     EXPECT_EQ(events, (Strings{"Egg down"}));
 }
 
+TEST(InputFingers, PlatformFingersTakeTheSmallestFreeIdAndKeepIt) {
+    Input in;
+    constexpr int64_t a = 9000000001, b = -7, c = 42;
+    EXPECT_EQ(in.FingerPointerId(a, false), -1) << "a finger never seen landing has no id";
+    EXPECT_EQ(in.FingerPointerId(a, true), 1) << "0 is the mouse";
+    EXPECT_EQ(in.FingerPointerId(b, true), 2);
+    EXPECT_EQ(in.FingerPointerId(a, false), 1) << "a moving finger keeps its id";
+    in.FingerLifted(a);
+    EXPECT_EQ(in.FingerPointerId(a, false), -1);
+    EXPECT_EQ(in.FingerPointerId(c, true), 1) << "the lifted finger's id is free again";
+    EXPECT_EQ(in.FingerPointerId(a, true), 3);
+}
+
 TEST(CameraConversion, ScreenToWorldAtTwoScreenSizes) {
     struct Case {
         int w, h;

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "engine/core/Paths.h"
-#include "engine/platform/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "kitchen/Scene6GameManager.h"
 #include "shell/PrefKeys.h"
 #include "shell/SavedCakes.h"

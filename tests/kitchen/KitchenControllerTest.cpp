@@ -1,7 +1,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/platform/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/ui/Image.h"
 #include "kitchen/Scene2GameManager.h"
 #include "kitchen/Scene3GameManager.h"

@@ -2,7 +2,7 @@
 #include <thread>
 
 #include "engine/core/Paths.h"
-#include "engine/platform/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "tests/kitchen/KitchenFixture.h"
 
 // The shipped script, played from a fresh start the way `--script` plays it.

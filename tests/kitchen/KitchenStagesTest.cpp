@@ -2,7 +2,7 @@
 #include <thread>
 
 #include "engine/core/Paths.h"
-#include "engine/platform/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/ui/Image.h"
 #include "kitchen/CakeScene2Drag.h"
 #include "kitchen/Scene2GameManager.h"

@@ -9,7 +9,7 @@
 
 #include "dollcake/Drag.h"
 #include "engine/core/Paths.h"
-#include "engine/platform/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/render/OverlayColor.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"

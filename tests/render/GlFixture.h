@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/sdl/GlSurface.h"
+#include "engine/platform/native/GlSurface.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Screenshot.h"
 #include "tests/support/Missing.h"

@@ -143,11 +143,11 @@ TEST_F(RenderScene, RevealCardShowsThePictureOnlyWhereRubbed) {
 
 TEST_F(RenderScene, FillAmountCutsHorizontallyAndRadially) {
     renderer.batch().Begin(ViewTransform{});
-    FillSpec half{FillShape::Horizontal, 0.5f, 0, true};
+    PartialFill half{FillShape::Horizontal, 0.5f, 0, true};
     const Vec2 top[4] = {{-1, 0}, {1, 0}, {1, 1}, {-1, 1}};
     renderer.DrawSprite("white", top, {1, 1, 1, 1}, false, false, ShaderKind::Sprite, {0, 0, 0, 0}, 0, &half);
     // A quarter turn clockwise from the top: the top-right quarter of the bottom quad.
-    FillSpec quarter{FillShape::Radial360, 0.25f, 2, true};
+    PartialFill quarter{FillShape::Radial360, 0.25f, 2, true};
     const Vec2 bottom[4] = {{-1, -1}, {1, -1}, {1, 0}, {-1, 0}};
     renderer.DrawSprite("red", bottom, {1, 1, 1, 1}, false, false, ShaderKind::Sprite, {0, 0, 0, 0}, 0, &quarter);
     renderer.batch().End();

@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Paths.h"
-#include "engine/platform/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/ScratchSurface.h"
 #include "engine/scene/SceneLoader.h"

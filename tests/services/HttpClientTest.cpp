@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "engine/Engine.h"
 #include "engine/services/HttpClient.h"
 #include "tests/ads/LoopbackServer.h"
 
@@ -27,7 +28,8 @@ TEST(HttpClient, GetAndPostOutcomes) {
         r.set_content(q.get_param_value("a") + "|" + q.get_param_value("b"), "text/plain");
     });
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    auto& client = HttpClient::Default();
+    engine::Engine e;
+    auto& client = e.Http();
 
     auto ok = client.Get(s.Base() + "ok", 4);
     ASSERT_TRUE(ok->WaitUntil(deadline));

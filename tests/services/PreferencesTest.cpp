@@ -261,18 +261,38 @@ TEST_F(PrefsDir, BadKeysAndBadFilesNeverCostTheGoodProgress) {
 }
 
 TEST_F(PrefsDir, UnreadableFileIsNeverOverwritten) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop the superuser from reading";
     WriteRaw("{\"CurrentCake\": 7}");
-    fs::permissions(File(), fs::perms::none);
-    LogCapture log;
-    {
-        FilePreferences p(File());
-        EXPECT_TRUE(p.MemoryOnly());
-        p.SetInt("CurrentCake", 0);
+    auto body = [&] {
+        fs::permissions(File(), fs::perms::none);
+        LogCapture log;
+        {
+            FilePreferences p(File());
+            EXPECT_TRUE(p.MemoryOnly());
+            p.SetInt("CurrentCake", 0);
+        }
+        fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(FilePreferences(File()).GetInt("CurrentCake"), 7);
+    };
+    if (::geteuid() != 0) {
+        body();
+        return;
     }
-    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(FilePreferences(File()).GetInt("CurrentCake"), 7);
+    // permissions do not stop the superuser from reading, so the check runs in a child that has given up root
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(File().c_str(), kNobody, kNobody), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(2);
+        body();
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not give up root; 1: the check failed (its output is above)";
 }
 
 TEST_F(PrefsDir, FailingSaveBacksOffAndLogsOnce) {

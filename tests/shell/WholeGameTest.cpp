@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Paths.h"
-#include "engine/platform/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/services/FilePreferences.h"
 #include "shell/PrefKeys.h"
 #include "tests/kitchen/KitchenFixture.h"

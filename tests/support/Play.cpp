@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/InputScript.h"
+#include "engine/input/InputScript.h"
 
 namespace frosting::test {
 

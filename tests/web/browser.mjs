@@ -1,6 +1,7 @@
 // Browser test of the web build: serves the built folder on a loopback port, drives Debian's Chromium headless
 // through playwright-core and checks that the game loads, draws, reaches the menu, opens the cake list on a tap
-// of Play and keeps its preferences across a reload. Screenshots go into the built folder.
+// of Play and keeps its preferences across a reload, and plays the whole game's input script (two rounds) in the
+// page's fast test mode. Screenshots go into the built folder.
 //
 // usage: node tests/web/browser.mjs [site folder] [output folder]   (exit code 0 when every check passed)
 //   defaults: build-web/site (what is served) and build-web (screenshots, web-figures.json)
@@ -165,6 +166,88 @@ function siteSizes(dir) {
     return { files, raw: sum('raw'), gzip: sum('gzip'), brotli: sum('brotli') };
 }
 
+// The whole game, two rounds on a fresh install, played by the shipped input script in the page's test mode
+// (?fast=N: the fixed steps of a headless run, N a drawn frame; full-screen ads close by themselves): every scene
+// load, both rounds' analytics, the first contest won, and both saved cakes in local storage at the end.
+// Screenshots of the contest and its result are taken by the page when the script asks for them.
+const kWholeGameScript = 'WholeGame.script';
+const kFastSteps = 60;
+const kWholeGameTimeoutMs = 120_000;
+const kWholeGameShots = ['round1_contest0.png', 'round1_result0.png', 'round2_eaten1.png'];
+const kWholeGameLoads = ['Splash', 'MainMenu', 'CakeGamePlay', 'Loading', 'DollCakeGamePlay', // round 1
+    'Loading', 'CakeGamePlay', 'Loading', 'MainMenu', // Next, then Home from the kitchen
+    'CakeGamePlay', 'Loading', 'DollCakeGamePlay', 'Loading', 'MainMenu']; // round 2, Home in the contest
+const kWholeGameEvents = ['making_0_start making_0_start=started', 'doll_0_start doll_0_start=started',
+    'doll_0_end doll_0_end=completed', 'making_1_start making_1_start=started',
+    'making_1_end making_1_end=completed', 'making_1_start making_1_start=started',
+    'doll_1_start doll_1_start=started', 'doll_end doll_end=completed'];
+
+async function playWholeGame(browser, origin) {
+    const started = Date.now();
+    const ctx = await browser.newContext({ viewport: kViewport, deviceScaleFactor: kScale, hasTouch: true,
+        isMobile: true, serviceWorkers: 'block' });
+    // the ad server is out of reach, as in a headless run: the game starts its networks without a configuration
+    await ctx.route('**/*', (route) => (route.request().url().startsWith(origin + '/') ? route.continue()
+                                                                                         : route.abort('blockedbyclient')));
+    const page = await ctx.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    page.on('pageerror', (e) => lines.push('page error: ' + e.message));
+    const game = () => lines.map((l) => /^\d+\.\d{3} \[\w+\] (.*)$/.exec(l)).filter(Boolean).map((m) => m[1]);
+    const count = (text) => game().filter((l) => l === text).length;
+    try {
+        await page.goto(`${origin}/?script=${kWholeGameScript}&fast=${kFastSteps}`, { waitUntil: 'load' });
+        await page.waitForFunction(() => window.Module, null, { timeout: 30_000 });
+        await page.evaluate((wanted) => {
+            window.frostingShots = [];
+            window.Module.onGameScreenshot = (name) => wanted.includes(name) && window.frostingShots.push(name) > 0;
+        }, kWholeGameShots);
+        const shots = [];
+        for (const until = Date.now() + kWholeGameTimeoutMs; Date.now() < until && count('Loaded scene MainMenu') < 3;) {
+            await page.waitForTimeout(50);
+            const asked = await page.evaluate(() => window.frostingShots.splice(0)).catch(() => []);
+            for (const name of asked) {
+                const file = path.join(out, 'web-' + path.basename(name));
+                await page.screenshot({ path: file });
+                shots.push(path.basename(file));
+                await page.evaluate(() => window.Module.frostingApp.resume());
+            }
+            if (lines.some((l) => l.startsWith('page error'))) break;
+        }
+        const seconds = ((Date.now() - started) / 1000).toFixed(1);
+        const gameSeconds = await page.evaluate(() => window.Module.frostingApp.gameTime()).catch(() => 0);
+        console.log(`whole game: ${gameSeconds.toFixed(0)} game seconds in ${seconds} s (${kFastSteps} steps a frame); ` +
+                    `screenshots ${shots.join(' ') || 'none'}`);
+        const loads = game().filter((l) => l.startsWith('Loaded scene ')).map((l) => l.slice(13));
+        check(loads.join(' ') === kWholeGameLoads.join(' '),
+              `the whole game's script plays two rounds in the browser, every scene loaded in order (${loads.join(' ')})`);
+        const events = game().filter((l) => l.startsWith('analytics ')).map((l) => l.slice(10));
+        check(events.join('|') === kWholeGameEvents.join('|'),
+              `the analytics events of both rounds (${events.length}: ${events.join(', ')})`);
+        const results = game().filter((l) => l === 'player1 won' || l === 'player2 won');
+        check(results.length === 4 && results[0] === 'player1 won' && results[1] === 'player1 won' &&
+              count('Cake eaten up') === 2, `the first contest is won and both cakes are eaten up (${results.join(', ')})`);
+        const prefs = await page.evaluate(() => JSON.parse(window.localStorage.getItem('frosting.prefs') || '{}'));
+        const cakeKeys = [];
+        for (const cake of [0, 1])
+            for (const layer of [0, 1, 2])
+                for (const slot of [0, 1, 2]) cakeKeys.push(`BakeCake${layer}_${slot}_${cake}`);
+        const missingKeys = cakeKeys.filter((k) => !Number.isInteger(prefs[k]));
+        check(prefs.BakeCakeTotal === 2 && missingKeys.length === 0 && prefs.CurrentCake === 1,
+              `local storage holds both saved cakes and "CurrentCake" 1 (BakeCakeTotal ${prefs.BakeCakeTotal}, ` +
+              `CurrentCake ${prefs.CurrentCake}${missingKeys.length ? ', missing ' + missingKeys.join(' ') : ''})`);
+        check(shots.length === kWholeGameShots.length, `the page took the script's contest screenshots (${shots.length})`);
+        const problems = game().filter((l) => l.includes('scenes/') || l.startsWith('page address') ||
+                                             l.includes('input script'));
+        const errors = lines.filter((l) => l.startsWith('page error'));
+        check(problems.length === 0 && errors.length === 0,
+              `no scene problem, refused argument or script error in the playthrough${[...problems, ...errors].map((l) => ': ' + l).join('')}`);
+        if (process.env.FROSTING_WEB_LOG) for (const l of lines) console.log('  | ' + l);
+    } finally {
+        await ctx.close();
+    }
+}
+
 async function main() {
     for (const f of ['index.html', 'frosting.js', 'frosting.wasm', 'frosting.data'])
         if (!fs.existsSync(path.join(root, f))) throw new Error(`${f} is missing in ${root}: build the web version first`);
@@ -246,7 +329,8 @@ async function main() {
         };
 
         // --- the page loads and draws ---------------------------------------------------------------------
-        await page.goto(origin + '/', { waitUntil: 'load' });
+        // an address carrying a tracking tag and a script named by a path: both left out, the game plays as usual
+        await page.goto(origin + '/?utm_source=newsletter&script=..%2Fprefs.script', { waitUntil: 'load' });
         await page.waitForFunction(() => window.Module && window.Module.firstFrameAt > 0, null, { timeout: 30_000 });
         const firstFrameMs = await page.evaluate(() => window.Module.firstFrameAt);
         const canvasSize = await page.evaluate(() => {
@@ -266,6 +350,10 @@ async function main() {
 
         // --- the menu opens after the intro --------------------------------------------------------------
         check(await waitLog('Loaded scene MainMenu', kMenuTimeoutMs), 'the menu opens after the intro');
+        const leftOut = log.filter((l) => l.includes('page address: '));
+        check(leftOut.length === 2 && leftOut.some((l) => l.includes("'utm_source'")) &&
+              leftOut.some((l) => l.includes("'script'")) && ![...fetched].some((p) => p.includes('prefs')),
+              `an address's unknown option and a script named by a path are left out, nothing fetched for them (${leftOut.length} lines)`);
         await waitGame(3.2); // the buttons grow in
         if (process.env.FROSTING_WEB_LOG) for (const l of log) console.log('  | ' + l);
         const after = (first, second) => {
@@ -496,6 +584,9 @@ async function main() {
                   `a phone held sideways shows the turn-your-phone picture (${turn}, ${(stats.creamFraction * 100).toFixed(0)}%)`);
             await ctx.close();
         }
+
+        // --- the whole game, two rounds, in the page's test mode ------------------------------------------------
+        await playWholeGame(browser, origin);
 
         // --- nothing from outside, the figures ------------------------------------------------------------
         check(outside.length === 0, `nothing downloads from outside the served folder${outside.length ? ': ' + outside.join(' ') : ''}`);

@@ -5,25 +5,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/native/GlSurface.h"
+#include "engine/platform/native/NativePieces.h"
 #include "engine/render/Renderer.h"
-
-#ifndef __EMSCRIPTEN__
-#include "engine/platform/sdl/GlSurface.h"
-#endif
 
 namespace engine {
 
 namespace {
 
-// A GL context and renderer made on the first screenshot only: a headless run that takes no picture never
-// touches GL.
+// A GL context (the native backends' shared SDL surface, offscreen) and renderer made on the first screenshot
+// only: a headless run that takes no picture never touches GL.
 class OffscreenShots {
 public:
     bool Shoot(Engine& engine, const std::string& file) {
-#ifdef __EMSCRIPTEN__
-        Log::Error("Screenshots need the desktop build");
-        return false;
-#else
         if (!surface_) {
             renderer_ = std::make_unique<Renderer>();
             renderer_->BeginLoad(AssetsDir()); // the disk work overlaps making the context
@@ -37,13 +31,10 @@ public:
                 return false;
         }
         return renderer_->Screenshot(engine, file);
-#endif
     }
 
 private:
-#ifndef __EMSCRIPTEN__
     std::unique_ptr<GlSurface> surface_; // declared first: the renderer's textures go before the context
-#endif
     std::unique_ptr<Renderer> renderer_;
 };
 
@@ -66,6 +57,15 @@ public:
 
 std::unique_ptr<Backend> MakeHeadlessBackend() {
     return std::make_unique<HeadlessBackend>();
+}
+
+// Unattended runs: no sound device (the silent one keeps the same voice states), the network as on desktop, the
+// preferences file, and addresses only recorded (app.opened) since no one is there to see a browser.
+Platform HeadlessPlatform(const AppOptions& options) {
+    Platform platform;
+    platform.http = HttpClient::MakePlatformClient();
+    platform.prefs = NativePreferences(options);
+    return platform;
 }
 
 } // namespace engine

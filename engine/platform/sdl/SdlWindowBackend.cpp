@@ -6,13 +6,13 @@
 #include <chrono>
 #include <string>
 #include <thread>
-#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/platform/Backend.h"
-#include "engine/platform/sdl/GlSurface.h"
+#include "engine/platform/native/GlSurface.h"
+#include "engine/platform/native/NativePieces.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 
@@ -78,8 +78,6 @@ public:
             Log::Error("Cannot start the renderer");
             return 1;
         }
-        // Straight to the system browser: SDL hands the address to the desktop, no shell in between.
-        engine.app.opener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
         engine.input.onScreenshot = [this, &engine](const std::string& file) { Screenshot(engine, file); };
 
         uint64_t freq = SDL_GetPerformanceFrequency();
@@ -112,7 +110,6 @@ public:
             pacer.FrameEnd();
         }
         engine.input.onScreenshot = nullptr;
-        engine.app.opener = nullptr;
         return 0;
     }
 
@@ -123,25 +120,6 @@ private:
         SDL_GetWindowSize(surface_->Window(), &ww, &wh);
         Viewport vp = LetterboxViewport(ww, wh, engine.ScreenWidth(), engine.ScreenHeight());
         return WindowToScreen(vp, wh, {wx, wy}, engine.ScreenWidth(), engine.ScreenHeight());
-    }
-
-    int FingerId(SDL_FingerID f, bool create) {
-        auto it = fingers_.find(f);
-        if (it != fingers_.end())
-            return it->second;
-        if (!create)
-            return -1;
-        // Pointer 0 is the mouse; fingers take the smallest free id from 1 up.
-        int id = 1;
-        for (bool taken = true; taken; ++id) {
-            taken = false;
-            for (auto& [k, v] : fingers_)
-                taken |= v == id;
-            if (!taken)
-                break;
-        }
-        fingers_[f] = id;
-        return id;
     }
 
     bool Pump(Engine& engine) {
@@ -187,7 +165,7 @@ private:
                 int ww = 0, wh = 0;
                 SDL_GetWindowSize(surface_->Window(), &ww, &wh);
                 Vec2 p = ToScreen(engine, e.tfinger.x * float(ww), e.tfinger.y * float(wh));
-                int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                int id = in.FingerPointerId(int64_t(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
                 if (id < 0)
                     break;
                 if (e.type == SDL_FINGERDOWN)
@@ -196,7 +174,7 @@ private:
                     in.PointerMove(id, p.x, p.y);
                 else {
                     in.PointerUp(id, p.x, p.y);
-                    fingers_.erase(e.tfinger.fingerId);
+                    in.FingerLifted(int64_t(e.tfinger.fingerId));
                 }
                 break;
             }
@@ -223,13 +201,22 @@ private:
 
     std::unique_ptr<GlSurface> surface_; // first: outlives the renderer's GL objects
     Renderer renderer_;
-    std::unordered_map<SDL_FingerID, int> fingers_;
 };
 
 } // namespace
 
 std::unique_ptr<Backend> MakeWindowBackend() {
     return std::make_unique<SdlWindowBackend>();
+}
+
+Platform DesktopPlatform(const AppOptions& options) {
+    Platform platform;
+    platform.soundDevice = OpenSpeakers;
+    platform.http = HttpClient::MakePlatformClient();
+    platform.prefs = NativePreferences(options);
+    // straight to the system browser: SDL hands the address to the desktop, no shell in between
+    platform.openLink = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+    return platform;
 }
 
 } // namespace engine

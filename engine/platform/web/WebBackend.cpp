@@ -11,7 +11,6 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -36,10 +35,6 @@ EM_JS(void, frosting_web_watch_online, (), {
     window.addEventListener('offline', function() { _frosting_web_set_online(0); });
 });
 EM_JS(int, frosting_web_hidden, (), { return document.hidden ? 1 : 0; });
-// noopener: the opened page gets no handle back to the game's window
-EM_JS(void, frosting_web_open, (const char* url), {
-    window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
-});
 // The page shows its own friendly message for what the game cannot get past ("webgl"), and for a lost picture.
 EM_JS(void, frosting_web_page_event, (const char* what), {
     var name = UTF8ToString(what);
@@ -51,6 +46,12 @@ EM_JS(void, frosting_web_page_event, (const char* what), {
 EM_JS(void, frosting_web_report_frame, (double at), {
     if (!Module.firstFrameAt) Module.firstFrameAt = at;
     if (Module.onFirstFrame) { var f = Module.onFirstFrame; Module.onFirstFrame = null; f(); }
+});
+// A screenshot line of an input script: the page may take the picture itself (the browser test does); while it
+// does, the game holds still.
+EM_JS(int, frosting_web_screenshot, (const char* file), {
+    var hook = Module.onGameScreenshot;
+    return hook && hook(UTF8ToString(file)) ? 1 : 0;
 });
 // The page's window onto the game (the browser test reads and writes the saved preferences through the game's own
 // store and reads the focus and reachability the game sees).
@@ -80,7 +81,9 @@ EM_JS(void, frosting_web_install_page_hooks, (), {
         hasFocus: function() { return _frosting_web_app_state(0) !== 0; },
         reachable: function() { return _frosting_web_app_state(1) !== 0; },
         soundHeld: function() { return _frosting_web_app_state(2) !== 0; },
-        gameTime: function() { return _frosting_web_app_state(3) / 1000; }
+        gameTime: function() { return _frosting_web_app_state(3) / 1000; },
+        // after the page took the picture a screenshot line asked for, the game goes on
+        resume: function() { _frosting_web_resume(); }
     };
     Module.frostingPrefs = {
         get: function(key, fallback) {
@@ -142,7 +145,12 @@ public:
             frosting_web_page_event("webgl");
             return 1;
         }
-        engine.app.opener = [](const std::string& url) { frosting_web_open(url.c_str()); };
+        engine.input.onScreenshot = [this](const std::string& file) {
+            held_ = frosting_web_screenshot(file.c_str()) != 0;
+            Log::Info("screenshot " + file + (held_ ? ": the page takes it" : " skipped: the page takes none"));
+        };
+        if (options.fastSteps > 0)
+            engine.ads.headless = true; // a test run: full-screen ads close by themselves, as headless
         engine.app.reachability =
             frosting_web_online() ? NetworkReachability::ReachableViaLocalArea : NetworkReachability::NotReachable;
         hidden_ = frosting_web_hidden() != 0;
@@ -155,6 +163,9 @@ public:
         emscripten_set_main_loop_arg(&WebBackend::Tick, this, 0, 1);
         return 0;
     }
+
+    /// The page took its picture: the game goes on.
+    void Resume() { held_ = false; }
 
     void SetOnline(bool online) {
         engine_->app.reachability =
@@ -170,16 +181,25 @@ private:
         float dt = std::clamp(float((now - last_) / 1000.0), 0.0f, 0.1f);
         last_ = now;
         FitCanvas();
-        engine_->Frame(dt);
+        if (options_.fastSteps > 0) {
+            // a test run plays the fixed steps of a headless run, several a drawn frame
+            for (int i = 0; i < options_.fastSteps && !held_ && !Over(); ++i)
+                engine_->Frame(kFixedStep);
+        } else if (!held_) {
+            engine_->Frame(dt);
+        }
         if (!contextLost_)
             renderer_->DrawFrame(*engine_, pixelWidth_, pixelHeight_);
         if (!drawn_) {
             drawn_ = true;
             frosting_web_report_frame(now);
         }
-        bool over = options_.seconds && engine_->time.gameTime >= *options_.seconds;
-        if (engine_->app.quitRequested || over)
+        if (Over())
             emscripten_cancel_main_loop(); // a page cannot close itself: the last frame stays on screen
+    }
+
+    bool Over() const {
+        return engine_->app.quitRequested || (options_.seconds && engine_->time.gameTime >= *options_.seconds);
     }
 
     // The canvas's drawing buffer follows its CSS box times the device pixel ratio.
@@ -209,25 +229,6 @@ private:
     void UnlockAudio() { frosting_web_resume_audio(); }
 
     void UpdateFocus() { engine_->app.SetFocus(!hidden_ && !blurred_); }
-
-    int FingerId(long identifier, bool create) {
-        auto it = fingers_.find(identifier);
-        if (it != fingers_.end())
-            return it->second;
-        if (!create)
-            return -1;
-        // Pointer 0 is the mouse; fingers take the smallest free id from 1 up.
-        int id = 1;
-        for (bool taken = true; taken;) {
-            taken = false;
-            for (auto& [k, v] : fingers_)
-                taken |= v == id;
-            if (taken)
-                ++id;
-        }
-        fingers_[identifier] = id;
-        return id;
-    }
 
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
         auto* self = static_cast<WebBackend*>(user);
@@ -262,7 +263,7 @@ private:
             if (!t.isChanged)
                 continue;
             Vec2 p = self->ToScreen(double(t.targetX), double(t.targetY));
-            int id = self->FingerId(t.identifier, type == EMSCRIPTEN_EVENT_TOUCHSTART);
+            int id = in.FingerPointerId(int64_t(t.identifier), type == EMSCRIPTEN_EVENT_TOUCHSTART);
             if (id < 0)
                 continue;
             if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
@@ -271,7 +272,7 @@ private:
                 in.PointerMove(id, p.x, p.y);
             } else {
                 in.PointerUp(id, p.x, p.y);
-                self->fingers_.erase(t.identifier);
+                in.FingerLifted(int64_t(t.identifier));
             }
         }
         return EM_TRUE;
@@ -346,13 +347,13 @@ private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     std::unique_ptr<Renderer> renderer_ = std::make_unique<Renderer>();
     bool contextLost_ = false;
-    std::unordered_map<long, int> fingers_;
     double last_ = 0;
     double cssWidth_ = 1, cssHeight_ = 1;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     bool hidden_ = false;
     bool blurred_ = false;
     bool drawn_ = false;
+    bool held_ = false; ///< the page is taking a screenshot: no game steps until it resumes the game
 };
 
 } // namespace
@@ -362,6 +363,11 @@ std::unique_ptr<Backend> MakeWindowBackend() {
 }
 
 } // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE void frosting_web_resume() {
+    if (engine::gBackend)
+        engine::gBackend->Resume();
+}
 
 // Called from the page's online and offline events.
 extern "C" EMSCRIPTEN_KEEPALIVE void frosting_web_set_online(int online) {

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/GlSurface.h"
+#include "engine/platform/native/GlSurface.h"
 
 #include <SDL.h>
 

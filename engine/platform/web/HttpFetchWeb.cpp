@@ -2,8 +2,6 @@
 // cannot block, so WaitUntil only reports; callers wait by frames (see HttpRequest::CanBlock).
 #include "engine/services/HttpClient.h"
 
-#ifdef __EMSCRIPTEN__
-
 #include <emscripten.h>
 #include <emscripten/fetch.h>
 
@@ -148,5 +146,3 @@ std::unique_ptr<HttpClient> HttpClient::MakePlatformClient() {
 }
 
 } // namespace engine
-
-#endif // __EMSCRIPTEN__

@@ -1,4 +1,4 @@
-#include "engine/platform/InputScript.h"
+#include "engine/input/InputScript.h"
 
 #include <algorithm>
 #include <charconv>

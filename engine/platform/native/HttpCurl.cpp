@@ -2,8 +2,6 @@
 // curl_multi_poll, so a caller that holds its thread for a reply costs no CPU.
 #include "engine/services/HttpClient.h"
 
-#ifndef __EMSCRIPTEN__
-
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -169,5 +167,3 @@ std::unique_ptr<HttpClient> HttpClient::MakePlatformClient() {
 }
 
 } // namespace engine
-
-#endif // !__EMSCRIPTEN__

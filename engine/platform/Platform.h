@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/Preferences.h"
+
+namespace engine {
+
+struct AppOptions;
+
+/// What one backend gives the engine: every piece that differs between machines. Each backend fills one
+/// (headless, the desktop window, the browser page; a phone backend fills the same) and the engine takes it
+/// whole, so nothing else asks which platform it runs on. The data folders are the build's own
+/// (PlatformDataPaths, engine/core/Paths.h); finger ids are handed out by Input itself (FingerPointerId).
+struct Platform {
+    /// Opens the sound output, on the first sound (null, or a null device: silence).
+    std::function<std::unique_ptr<AudioDevice>()> soundDevice;
+    /// Where web requests go (null: the build's own client, HttpClient::MakePlatformClient).
+    std::unique_ptr<HttpClient> http;
+    /// The saved progress (null: kept in memory only, as in tests).
+    std::unique_ptr<Preferences> prefs;
+    /// Hands an address to the system's browser, once past the grown-up's gate (null: only recorded).
+    std::function<void(const std::string& url)> openLink;
+};
+
+/// No window, no sound: fixed steps as fast as the CPU goes (engine/platform/headless/).
+Platform HeadlessPlatform(const AppOptions& options);
+/// The desktop window: OpenAL, libcurl, the preferences file, the desktop's browser (engine/platform/sdl/).
+Platform DesktopPlatform(const AppOptions& options);
+/// The browser page: Web Audio through OpenAL, fetch, local storage, a new tab (engine/platform/web/).
+Platform WebPlatform(const AppOptions& options);
+
+} // namespace engine
