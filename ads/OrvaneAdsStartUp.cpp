@@ -163,6 +163,7 @@ void OrvaneAds::AssignIdsToEachNetwork() {
             admob->appOpenAdId = adIds.admobAppOpenId;
             admob->mrecId = adIds.admobMrecId;
             admob->isTestMode = useTestAds;
+            admob->servesAppOpen = appOpenAd == AppOpenAdNetwork::Admob;
         } else if (auto* unity = dynamic_cast<UnityAdsController*>(n.get())) {
             unity->gameId = adIds.unityAdsGameId;
             unity->interstitialPlacementId = adIds.unityAdsInterstitialPlacementId;

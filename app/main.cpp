@@ -10,6 +10,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/scene/SceneChecker.h"
 #include "engine/scene/SceneLoader.h"
 #include "shell/GameSetup.h"
 

@@ -11,8 +11,14 @@
 #include "engine/input/TouchArea.h"
 #include "engine/render/OverlayColor.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+
+template <> struct engine::EnumNames<AccessoryType> {
+    static constexpr engine::EnumName<AccessoryType> kNames[] = {
+        {AccessoryType::Simple, "Simple"}, {AccessoryType::Tap, "Tap"}, {AccessoryType::Colorful, "Colorful"}};
+};
 
 using namespace engine;
 using OrvaneStudio::OrvaneAds;
@@ -312,3 +318,35 @@ Vec3 InstantiateOn::GetRandomPositionWithinVisibleArea(const SpriteRenderer& ren
     Vec2 world = renderer.gameObject().WorldMatrix().Apply(local);
     return {world.x, world.y, renderer.gameObject().Position().z};
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+engine::Registration<ButtonsClick> buttonsClickRegistration([](auto& r) {
+    r.Field("cakeManager", &ButtonsClick::cakeManager);
+    r.Op("AssignColor", &ButtonsClick::AssignColor).Op("OnComplete", &ButtonsClick::OnComplete);
+});
+
+engine::Registration<AccessoryScript> accessoryScriptRegistration([](auto& r) {
+    r.Field("cakeManager", &AccessoryScript::cakeManager)
+        .Field("InstanAndColor", &AccessoryScript::InstanAndColor)
+        .Field("tapColors", &AccessoryScript::tapColors)
+        .Field("accessoryType", &AccessoryScript::accessoryType);
+    r.Op("AccessoryClick", &AccessoryScript::AccessoryClick)
+        .Op("BringAccessoryPanel", &AccessoryScript::BringAccessoryPanel)
+        .Op("AccessoryColorFunc", &AccessoryScript::AccessoryColorFunc)
+        .Op("InstatiateAccessory", &AccessoryScript::InstatiateAccessory);
+});
+
+engine::Registration<InstantiateOnVisibleArea> instantiateOnVisibleAreaRegistration([](auto& r) {
+    r.Field("objectToInstantiate", &InstantiateOnVisibleArea::objectToInstantiate)
+        .Field("cakeManager", &InstantiateOnVisibleArea::cakeManager)
+        .Field("parent", &InstantiateOnVisibleArea::parent);
+});
+
+engine::Registration<InstantiateOn> instantiateOnRegistration([](auto& r) {
+    r.Field("objectToInstantiate", &InstantiateOn::objectToInstantiate).Field("parent", &InstantiateOn::parent);
+    r.Op("InstantiateObject", &InstantiateOn::InstantiateObject);
+});
+
+} // namespace

@@ -12,6 +12,7 @@
 #include "engine/input/TouchArea.h"
 #include "engine/render/ScratchSurface.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -562,3 +563,60 @@ void CakeManager::MoveToLevel() {
         engine().prefs->SetInt(PrefKeys::CurrentCake, current + 1);
     Routing::GoThroughLoading(Routing::ToMenu);
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+engine::Registration<CakeManager> cakeManagerRegistration([](auto& r) {
+    r.Field("scratchObjectsData", &CakeManager::scratchObjectsData)
+        .Field("sidePanel", &CakeManager::sidePanel)
+        .Field("accessoryPanel", &CakeManager::accessoryPanel)
+        .Field("sidePanelIn", &CakeManager::sidePanelIn)
+        .Field("sidePanelOut", &CakeManager::sidePanelOut)
+        .Field("accessoryIn", &CakeManager::accessoryIn)
+        .Field("overlays", &CakeManager::overlays)
+        .Field("character", &CakeManager::character)
+        .Field("arm", &CakeManager::arm)
+        .Field("nextButton", &CakeManager::nextButton)
+        .Field("nextCakeButton", &CakeManager::nextCakeButton)
+        .Field("tapsLeft", &CakeManager::tapsLeft)
+        .Field("toolsRefIn", &CakeManager::toolsRefIn)
+        .Field("toolsRefOut", &CakeManager::toolsRefOut)
+        .Field("moreTapPanel", &CakeManager::moreTapPanel)
+        .Field("cakeSelectPanel", &CakeManager::cakeSelectPanel)
+        .Field("Buttons", &CakeManager::Buttons)
+        .Field("InstantiatedObjects", &CakeManager::InstantiatedObjects)
+        .Field("characterSprite", &CakeManager::characterSprite)
+        .Field("endingParticle", &CakeManager::endingParticle)
+        .Field("Instantiated", &CakeManager::Instantiated)
+        .Field("Parent", &CakeManager::Parent)
+        .Field("Cake", &CakeManager::Cake)
+        .Field("Loading", &CakeManager::Loading)
+        .Field("fillImage", &CakeManager::fillImage)
+        .Field("submit", &CakeManager::submit)
+        .Field("readyCake", &CakeManager::readyCake)
+        .Field("accessoryHint", &CakeManager::accessoryHint)
+        .Field("rightAppear", &CakeManager::rightAppear)
+        .Field("rightClick", &CakeManager::rightClick)
+        .Field("instantiateSound", &CakeManager::instantiateSound)
+        .Field("getMoreTap", &CakeManager::getMoreTap)
+        .Field("yesOrno", &CakeManager::yesOrno)
+        .Field("confettiAfterDoll", &CakeManager::confettiAfterDoll)
+        .Field("confettiAfterCake", &CakeManager::confettiAfterCake)
+        .Field("cakeAppear", &CakeManager::cakeAppear)
+        .Field("dollAppear", &CakeManager::dollAppear);
+    r.Op("AssignCake", &CakeManager::AssignCake)
+        .Op("NextCake", &CakeManager::NextCake)
+        .Op("LoadingShow", &CakeManager::LoadingShow)
+        .Op("MoveToNext", &CakeManager::MoveToNext)
+        .Op("MoveToNextWait", &CakeManager::MoveToNextWait)
+        .Op("MoveToAccessory", &CakeManager::MoveToAccessory)
+        .Op("Next", &CakeManager::Next)
+        .Op("GetMoreTapsYes", &CakeManager::GetMoreTapsYes)
+        .Op("GetMoreTapNo", &CakeManager::GetMoreTapNo)
+        .Op("Success", &CakeManager::Success)
+        .Op("Home", &CakeManager::Home)
+        .Op("MoveToLevel", &CakeManager::MoveToLevel);
+});
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "shell/PrefKeys.h"
 
@@ -37,3 +38,12 @@ void CakeSaving::Apply() {
     if (auto* sr = gameObject().Get<SpriteRenderer>())
         sr->sprite = picture;
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+engine::Registration<CakeSaving> cakeSavingRegistration([](auto& r) {
+    r.Field("Layers", &CakeSaving::Layers).Field("fixedIndex", &CakeSaving::fixedIndex);
+});
+
+} // namespace

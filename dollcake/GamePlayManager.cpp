@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ScratchSurface.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
@@ -348,3 +349,48 @@ void GamePlayManager::MoveToLevel() {
     GameManager1::Instance().level = (Level() + 1) % levels;
     Routing::GoThroughLoading(Routing::ToKitchen);
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+engine::Registration<GamePlayManager> gamePlayManagerRegistration([](auto& r) {
+    using G = GamePlayManager;
+    r.Field("Cakes", &G::Cakes)
+        .Field("CakePrefabs", &G::CakePrefabs)
+        .Field("AllCakes", &G::AllCakes)
+        .Field("playerCake", &G::playerCake)
+        .Field("randomCake", &G::randomCake)
+        .Field("line", &G::line)
+        .Field("vs", &G::vs)
+        .Field("playerCakeRef", &G::playerCakeRef)
+        .Field("randomCakeRef", &G::randomCakeRef)
+        .Field("playerCakeRefCenter", &G::playerCakeRefCenter)
+        .Field("lineRef", &G::lineRef)
+        .Field("score1Pop", &G::score1Pop)
+        .Field("score2Pop", &G::score2Pop)
+        .Field("win", &G::win)
+        .Field("ComparisonScene", &G::ComparisonScene)
+        .Field("Home", &G::Home)
+        .Field("NextCake", &G::NextCake)
+        .Field("EatAgain", &G::EatAgain)
+        .Field("TapToEat", &G::TapToEat)
+        .Field("depthMask", &G::depthMask)
+        .Field("depthMaskParent", &G::depthMaskParent)
+        .Field("BG", &G::BG)
+        .Field("winOrlose", &G::winOrlose)
+        .Field("blue", &G::blue)
+        .Field("red", &G::red)
+        .Field("audioClip", &G::audioClip)
+        .Field("scoreRelease", &G::scoreRelease)
+        .Field("scoreCollect", &G::scoreCollect)
+        .Field("scoreCount", &G::scoreCount)
+        .Field("gameWon", &G::gameWon)
+        .Field("biteSound", &G::biteSound);
+    r.Op("AllCakeOff", &G::AllCakeOff)
+        .Op("Scoring", &G::Scoring)
+        .Op("EatAgainCake", &G::EatAgainCake)
+        .Op("MoveToHome", &G::MoveToHome)
+        .Op("MoveToLevel", &G::MoveToLevel);
+});
+
+} // namespace

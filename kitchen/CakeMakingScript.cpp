@@ -3,8 +3,10 @@
 #include "ads/OrvaneAds.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "kitchen/KitchenChecks.h"
 #include "kitchen/RandomObjectDropper.h"
 #include "kitchen/Scene2GameManager.h"
 #include "kitchen/Scene3GameManager.h"
@@ -161,3 +163,27 @@ void CakeMakingScript::Home() {
 void CakeMakingScript::OptionalSkipBtn() {
     Leave(Routing::ToDollCake);
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+engine::Registration<CakeMakingScript> cakeMakingScriptRegistration([](auto& r) {
+    r.Field("scene2GameManager", &CakeMakingScript::scene2GameManager)
+        .Field("scene2GameManager1", &CakeMakingScript::scene2GameManager1)
+        .Field("randomObjectDropper", &CakeMakingScript::randomObjectDropper)
+        .Field("scene3GameManager", &CakeMakingScript::scene3GameManager)
+        .Field("scene3GameManager1", &CakeMakingScript::scene3GameManager1)
+        .Field("scene6GameManager", &CakeMakingScript::scene6GameManager)
+        .Field("Loading", &CakeMakingScript::Loading)
+        .Field("FillBar", &CakeMakingScript::FillBar);
+    r.Op("MoveToScene2", &CakeMakingScript::MoveToScene2)
+        .Op("MoveToScene3", &CakeMakingScript::MoveToScene3)
+        .Op("MoveToScene4", &CakeMakingScript::MoveToScene4)
+        .Op("MoveToScene5", &CakeMakingScript::MoveToScene5)
+        .Op("MoveToScene6", &CakeMakingScript::MoveToScene6)
+        .Op("Home", &CakeMakingScript::Home)
+        .Op("OptionalSkipBtn", &CakeMakingScript::OptionalSkipBtn);
+    r.Check(KitchenChecks::Controller);
+});
+
+} // namespace

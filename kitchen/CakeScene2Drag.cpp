@@ -2,7 +2,9 @@
 
 #include "engine/Engine.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
+#include "kitchen/KitchenChecks.h"
 #include "kitchen/KitchenHelpers.h"
 #include "kitchen/Scene2GameManager.h"
 #include "kitchen/Scene3GameManager.h"
@@ -211,3 +213,25 @@ void CakeScene2Drag::OnPointerUp() {
         home_ = Tweens::LocalMove(&obj, startPos, 0.3f).OnComplete(showOwnOnArrival);
     }
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+engine::Registration<CakeScene2Drag> cakeScene2DragRegistration([](auto& r) {
+    using D = CakeScene2Drag;
+    r.Field("scene2GameManager", &D::scene2GameManager)
+        .Field("scene3GameManager", &D::scene3GameManager)
+        .Field("target", &D::target)
+        .Field("EggOrNot", &D::EggOrNot)
+        .Field("MixerOrNot", &D::MixerOrNot)
+        .Field("thresholdY", &D::thresholdY)
+        .Field("thresholdX", &D::thresholdX)
+        .Field("ind", &D::ind)
+        .Field("pickup", &D::pickup)
+        .Field("mixerSound", &D::mixerSound)
+        .Field("mixerMin", &D::mixerMin)
+        .Field("mixerMax", &D::mixerMax);
+    r.Check(KitchenChecks::Draggable);
+});
+
+} // namespace

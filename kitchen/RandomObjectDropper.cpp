@@ -4,8 +4,10 @@
 
 #include "engine/Engine.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "kitchen/CakeMakingScript.h"
+#include "kitchen/KitchenChecks.h"
 
 using namespace engine;
 
@@ -236,3 +238,43 @@ void CheeseDrag::OnPointerUp() {
     if (stage)
         Tweens::Move(stage->grinder.Get(), stage->grinderPos, 0.3f);
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+engine::Registration<RandomObjectDropper> randomObjectDropperRegistration([](auto& r) {
+    using R = RandomObjectDropper;
+    r.Field("cakeMakingScript", &R::cakeMakingScript)
+        .Field("objectToDrop", &R::objectToDrop)
+        .Field("plate", &R::plate)
+        .Field("minX", &R::minX)
+        .Field("maxX", &R::maxX)
+        .Field("minY", &R::minY)
+        .Field("maxY", &R::maxY)
+        .Field("cheese", &R::cheese)
+        .Field("grinder", &R::grinder)
+        .Field("grinderPos", &R::grinderPos)
+        .Field("platePos", &R::platePos)
+        .Field("cheesePos", &R::cheesePos)
+        .Field("left", &R::left)
+        .Field("right", &R::right)
+        .Field("leftDis", &R::leftDis)
+        .Field("rightDis", &R::rightDis)
+        .Field("dropSound", &R::dropSound)
+        .Field("hint", &R::hint)
+        .Field("heapPictures", &R::heapPictures);
+    r.Op("MoveToScene1", &R::MoveToScene1).Op("DropObjectsOnClick", &R::DropObjectsOnClick);
+    r.Check(KitchenChecks::Grating);
+});
+
+engine::Registration<CheeseDrag> cheeseDragRegistration([](auto& r) {
+    r.Field("randObjectDropper", &CheeseDrag::randObjectDropper)
+        .Field("thresholdY", &CheeseDrag::thresholdY)
+        .Field("thresholdX", &CheeseDrag::thresholdX)
+        .Field("target", &CheeseDrag::target)
+        .Field("rubCheese", &CheeseDrag::rubCheese)
+        .Field("pickup", &CheeseDrag::pickup);
+    r.Check(KitchenChecks::Cheese);
+});
+
+} // namespace

@@ -2,11 +2,13 @@
 
 #include "ads/OrvaneAds.h"
 #include "engine/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "kitchen/CakeMakingScript.h"
 #include "kitchen/CakeScene2Drag.h"
+#include "kitchen/KitchenChecks.h"
 #include "kitchen/KitchenHelpers.h"
 #include "shell/PrefKeys.h"
 
@@ -428,3 +430,54 @@ Routine Scene2GameManager::EggBreakWait(Handle<GameObject> egg) {
         Log::Info("scENE 5 loaded");
     }
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+engine::Registration<Item> itemRegistration([](auto& r) {
+    r.Field("nameOfItem", &Item::nameOfItem)
+        .Field("item", &Item::item)
+        .Field("itemToBringIn", &Item::itemToBringIn)
+        .Field("ItemToPour", &Item::ItemToPour)
+        .Field("rotateItem", &Item::rotateItem)
+        .Field("DragObject", &Item::DragObject)
+        .Field("LayerToShow", &Item::LayerToShow)
+        .Field("scale", &Item::scale)
+        .Field("count", &Item::count)
+        .Field("pourCheck", &Item::pourCheck)
+        .Field("colorCheck", &Item::colorCheck)
+        .Field("DragObjectPosUp", &Item::DragObjectPosUp)
+        .Field("DragObjectPosDown", &Item::DragObjectPosDown)
+        .Field("DragObjectPosBreak", &Item::DragObjectPosBreak)
+        .Field("ind", &Item::ind)
+        .Field("pour", &Item::pour);
+});
+
+engine::Registration<Scene2GameManager> scene2GameManagerRegistration([](auto& r) {
+    using S = Scene2GameManager;
+    r.Field("itemClass", &S::itemClass)
+        .Field("cakeMakingScript", &S::cakeMakingScript)
+        .Field("counter", &S::counter)
+        .Field("itemEndParticle", &S::itemEndParticle)
+        .Field("eggSprite", &S::eggSprite)
+        .Field("boundToMove", &S::boundToMove)
+        .Field("colorPanel", &S::colorPanel)
+        .Field("colorPanelIn", &S::colorPanelIn)
+        .Field("colorPanelOut", &S::colorPanelOut)
+        .Field("blendModes", &S::blendModes)
+        .Field("rightAppear", &S::rightAppear)
+        .Field("rightDis", &S::rightDis)
+        .Field("colorBarAppear", &S::colorBarAppear)
+        .Field("particleSoundTask", &S::particleSoundTask)
+        .Field("eggHit", &S::eggHit)
+        .Field("eggBreak", &S::eggBreak)
+        .Field("unlock", &S::unlock);
+    r.Op("ColorCream", &S::ColorCream)
+        .Op("Pouring", &S::Pouring)
+        .Op("PlateDrag", &S::PlateDrag)
+        .Op("OnComplete", &S::OnComplete)
+        .Op("EggBreak", &S::EggBreak);
+    r.Check(KitchenChecks::Ingredients);
+});
+
+} // namespace

@@ -1,8 +1,10 @@
 #include "kitchen/Scene3GameManager.h"
 
 #include "engine/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "kitchen/CakeMakingScript.h"
+#include "kitchen/KitchenChecks.h"
 #include "kitchen/KitchenHelpers.h"
 
 using namespace engine;
@@ -277,3 +279,45 @@ Routine Scene3GameManager::ButtonFuncWait() {
     if (GameObject* skip = Engine::Get().world.FindActive("OptionalSkipBtn"))
         Tweens::ScaleXYZ(skip, {1, 1, 1}, 0).Delay(float(kSkipButtonDelay));
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+engine::Registration<Scene3GameManager> scene3GameManagerRegistration([](auto& r) {
+    using S = Scene3GameManager;
+    r.Field("mixer", &S::mixer)
+        .Field("bowl", &S::bowl)
+        .Field("oven", &S::oven)
+        .Field("door", &S::door)
+        .Field("time", &S::time)
+        .Field("cakeBowl", &S::cakeBowl)
+        .Field("mixerInPos", &S::mixerInPos)
+        .Field("bowlPos", &S::bowlPos)
+        .Field("ovenPos", &S::ovenPos)
+        .Field("cakeBowlInPos", &S::cakeBowlInPos)
+        .Field("bowlPourPos", &S::bowlPourPos)
+        .Field("allLayers", &S::allLayers)
+        .Field("particle", &S::particle)
+        .Field("layer", &S::layer)
+        .Field("red", &S::red)
+        .Field("green", &S::green)
+        .Field("button", &S::button)
+        .Field("ind", &S::ind)
+        .Field("cakeLayer", &S::cakeLayer)
+        .Field("cakeMakingScript", &S::cakeMakingScript)
+        .Field("mixerIn", &S::mixerIn)
+        .Field("bowlPour", &S::bowlPour)
+        .Field("diyBowlIn", &S::diyBowlIn)
+        .Field("ovenBell", &S::ovenBell)
+        .Field("ovenButton", &S::ovenButton)
+        .Field("ovenDoorOpen", &S::ovenDoorOpen)
+        .Field("ovenTimerSound", &S::ovenTimerSound)
+        .Field("bowlOutPos", &S::bowlOutPos);
+    r.Op("OpenDoor", &S::OpenDoor)
+        .Op("ButtonFunc", &S::ButtonFunc)
+        .Op("BowlPour", &S::BowlPour)
+        .Op("MoveToOven", &S::MoveToOven);
+    r.Check(KitchenChecks::Mixer);
+});
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "shell/GameMusicPlayer.h"
 
 #include "engine/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "shell/PrefKeys.h"
 
 using namespace engine;
@@ -72,3 +73,14 @@ void GameMusicPlayer::SceneHasBeenLoaded(const SceneInfo& scene, LoadSceneMode) 
 void DontDestroy::Awake() {
     Engine::Get().world.KeepAcrossLoads(&gameObject());
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+engine::Registration<GameMusicPlayer> gameMusicPlayerRegistration([](auto& r) {
+    r.Field("audios", &GameMusicPlayer::audios);
+});
+
+engine::Registration<DontDestroy> dontDestroyRegistration([](auto&) {});
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 
@@ -74,3 +75,15 @@ private:
 
     bool started_ = false;
 };
+
+/// The intro's scene fields, registered alike by both screens.
+template <class T> void IntroFields(engine::TypeBuilder<T>& r) {
+    r.Field("Doll", &T::Doll)
+        .Field("Cake", &T::Cake)
+        .Field("Back", &T::Back)
+        .Field("dollRef", &T::dollRef)
+        .Field("cakeRef", &T::cakeRef)
+        .Field("backRef", &T::backRef)
+        .Field("loadingAnim", &T::loadingAnim)
+        .Field("fill", &T::fill);
+}

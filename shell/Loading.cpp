@@ -30,3 +30,13 @@ engine::Routine Loading::wait1() {
         scenes.Load(SceneNames::CakeGamePlay);
     OrvaneAds::Instance().DestroyMREC(0);
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+engine::Registration<Loading> loadingRegistration([](auto& r) {
+    IntroFields(r);
+    r.Op("comp", &Loading::comp);
+});
+
+} // namespace

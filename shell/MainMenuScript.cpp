@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/services/HttpClient.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -143,3 +144,31 @@ void MainMenuScript::MoreGames() {
 void MainMenuScript::RateUS() {
     ParentalGate::OpenAddress(RateUsAddress());
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+engine::Registration<MainMenuScript> mainMenuScriptRegistration([](auto& r) {
+    r.Field("Title", &MainMenuScript::Title)
+        .Field("TitleRef", &MainMenuScript::TitleRef)
+        .Field("SelectionPanel", &MainMenuScript::SelectionPanel)
+        .Field("content", &MainMenuScript::content)
+        .Field("play", &MainMenuScript::play)
+        .Field("ppRef", &MainMenuScript::ppRef)
+        .Field("mgRef", &MainMenuScript::mgRef)
+        .Field("rateusRef", &MainMenuScript::rateusRef)
+        .Field("pp", &MainMenuScript::pp)
+        .Field("mg", &MainMenuScript::mg)
+        .Field("rateus", &MainMenuScript::rateus)
+        .Field("popup", &MainMenuScript::popup);
+    r.Op("Play", &MainMenuScript::Play)
+        .Op("MoveToLoading", &MainMenuScript::MoveToLoading)
+        .Op("popupWarning", &MainMenuScript::popupWarning)
+        .Op("PrivacyPolicy", &MainMenuScript::PrivacyPolicy)
+        .Op("MoreGames", &MainMenuScript::MoreGames)
+        .Op("RateUS", &MainMenuScript::RateUS)
+        .Op("ClosePanel", &MainMenuScript::ClosePanel)
+        .Op("HidePopup", &MainMenuScript::HidePopup);
+});
+
+} // namespace

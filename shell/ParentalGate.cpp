@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Text.h"
 
@@ -97,3 +98,13 @@ void ParentalGate::Update() {
     if (Engine::Get().input.KeyPressed("escape"))
         Close();
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+engine::Registration<ParentalGate> parentalGateRegistration([](auto& r) {
+    r.Field("question", &ParentalGate::question).Field("answers", &ParentalGate::answers);
+    r.Op("Answer", &ParentalGate::Answer).Op("Close", &ParentalGate::Close);
+});
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "shell/PlaceholderScreen.h"
 
+#include "engine/scene/ComponentRegistry.h"
 #include "shell/Routing.h"
 
 void PlaceholderScreen::Home() {
@@ -11,3 +12,13 @@ void PlaceholderScreen::ToDollCake() {
 void PlaceholderScreen::NextCake() {
     Routing::GoThroughLoading(Routing::ToKitchen);
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+engine::Registration<PlaceholderScreen> placeholderScreenRegistration([](auto& r) {
+    r.Op("Home", &PlaceholderScreen::Home).Op("ToDollCake", &PlaceholderScreen::ToDollCake);
+    r.Op("NextCake", &PlaceholderScreen::NextCake);
+});
+
+} // namespace

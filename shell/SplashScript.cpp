@@ -20,3 +20,13 @@ void SplashScript::comp() {
     engine::Engine::Get().scenes.Load(SceneNames::MainMenu);
     OrvaneAds::Instance().ShowAppOpenAd();
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+engine::Registration<SplashScript> splashScriptRegistration([](auto& r) {
+    IntroFields(r);
+    r.Op("comp", &SplashScript::comp);
+});
+
+} // namespace

@@ -507,7 +507,7 @@ void AdmobAdsController::ShowRewarded() {
 // --- app-open ad -------------------------------------------------------------------------------------------------
 
 void AdmobAdsController::LoadAppOpenAd() {
-    if (isShowingAppOpenAd)
+    if (isShowingAppOpenAd || !servesAppOpen)
         return;
     Load(kAppOpenSlot, false);
 }
@@ -548,7 +548,7 @@ void AdmobAdsController::ShowAppOpenAd() {
 
 AdFormatState AdmobAdsController::Inspect(AdFormat format) const {
     AdFormatState st;
-    st.served = true;
+    st.served = format != AdFormat::AppOpen || servesAppOpen;
     auto* self = const_cast<AdmobAdsController*>(this); // the SDK's can-show query changes nothing
     switch (format) {
     case AdFormat::Banner:

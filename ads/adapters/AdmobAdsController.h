@@ -83,6 +83,9 @@ public:
     std::string appOpenAdId;     ///< app-open ad unit
     std::string mrecId;          ///< medium-rectangle ad unit
     bool isTestMode = true;      ///< use the test ad units
+    /// App-open ads are asked for at all (the manager clears it when its app-open switch names another network or
+    /// none: a children's release asks the network for no app-open ad).
+    bool servesAppOpen = true;
 
 private:
     enum Slot { kInterstitialSlot, kRewardedSlot, kAppOpenSlot, kSlots };

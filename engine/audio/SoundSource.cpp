@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/SoundBackend.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 
@@ -86,5 +87,20 @@ void SoundSource::Update() {
     }
     ApplyPause();
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+Registration<SoundSource> soundSourceRegistration([](auto& r) {
+    r.Field("clip", &SoundSource::clip)
+        .Field("loop", &SoundSource::loop)
+        .Field("playOnAwake", &SoundSource::playOnAwake)
+        .Field("volume", &SoundSource::volume)
+        .Field("ignoreListenerPause", &SoundSource::ignoreListenerPause)
+        .Op("Play", &SoundSource::Play)
+        .Op("Stop", &SoundSource::Stop);
+});
+
+} // namespace
 
 } // namespace engine

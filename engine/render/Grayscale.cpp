@@ -1,5 +1,7 @@
 #include "engine/render/Grayscale.h"
 
+#include "engine/scene/ComponentRegistry.h"
+
 namespace engine {
 
 bool ShaderExists(const std::string& name) {
@@ -17,5 +19,12 @@ MaterialRef MakeMaterial(const std::string& shader) {
 bool IsGrayscale(const MaterialRef& material) {
     return material && material->shader == kGrayscaleShader;
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+Registration<Grayscale> grayscaleRegistration([](auto&) {});
+
+} // namespace
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 
@@ -83,5 +84,33 @@ Color ParticleEffect::ColorOf(const Particle& p) const {
 void ParticleEffect::Update() {
     Simulate(engine().time.deltaTime);
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+Registration<ParticleEffect> particleEffectRegistration([](auto& r) {
+    r.Field("sprite", &ParticleEffect::sprite)
+        .Field("playOnAwake", &ParticleEffect::playOnAwake)
+        .Field("loop", &ParticleEffect::loop)
+        .Field("duration", &ParticleEffect::duration)
+        .Field("burstCount", &ParticleEffect::burstCount)
+        .Field("rate", &ParticleEffect::rate)
+        .Field("lifetimeMin", &ParticleEffect::lifetimeMin)
+        .Field("lifetimeMax", &ParticleEffect::lifetimeMax)
+        .Field("speedMin", &ParticleEffect::speedMin)
+        .Field("speedMax", &ParticleEffect::speedMax)
+        .Field("direction", &ParticleEffect::direction)
+        .Field("spread", &ParticleEffect::spread)
+        .Field("gravity", &ParticleEffect::gravity)
+        .Field("startSize", &ParticleEffect::startSize)
+        .Field("endSize", &ParticleEffect::endSize)
+        .Field("startColor", &ParticleEffect::startColor)
+        .Field("endTint", &ParticleEffect::endTint)
+        .Field("maxParticles", &ParticleEffect::maxParticles)
+        .Op("Play", &ParticleEffect::Play)
+        .Op("Stop", &ParticleEffect::Stop);
+});
+
+} // namespace
 
 } // namespace engine

@@ -5,6 +5,13 @@
 
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
+
+template <> struct engine::EnumNames<engine::ScratchMode> {
+    static constexpr engine::EnumName<engine::ScratchMode> kNames[] = {{engine::ScratchMode::Erase, "Erase"},
+                                                                       {engine::ScratchMode::Paint, "Paint"},
+                                                                       {engine::ScratchMode::Reveal, "Reveal"}};
+};
 
 namespace engine {
 
@@ -299,5 +306,29 @@ void ScratchSurface::Update() {
         strokeBlocked_ = false;
     FeedPointer(in.PrimaryHeld() && !strokeBlocked_, in.PointerWorldPoint().xy());
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+Registration<ScratchCard> scratchCardRegistration([](auto& r) {
+    r.Field("size", &ScratchCard::size)
+        .Field("maskWidth", &ScratchCard::maskWidth)
+        .Field("maskHeight", &ScratchCard::maskHeight)
+        .Field("brushRadius", &ScratchCard::brushRadius)
+        .Field("mode", &ScratchCard::mode)
+        .Field("opaqueOnly", &ScratchCard::opaqueOnly)
+        .Field("inputEnabled", &ScratchCard::inputEnabled)
+        .Op("Clear", &ScratchCard::Clear)
+        .Op("Fill", &ScratchCard::Fill)
+        .Op("ResetMask", &ScratchCard::ResetMask);
+});
+
+Registration<ScratchSurface> scratchSurfaceRegistration([](auto& r) {
+    r.Field("inputEnabled", &ScratchSurface::inputEnabled)
+        .Field("cardObject", &ScratchSurface::cardObject)
+        .Field("surfaceSprite", &ScratchSurface::surfaceSprite);
+});
+
+} // namespace
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 
@@ -44,5 +45,20 @@ Bounds SpriteRenderer::WorldBounds() const {
 void SpriteRenderer::WorldCorners(Vec2 out[4]) const {
     WorldRectCorners(gameObject(), size, pivot, out);
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+Registration<SpriteRenderer> spriteRendererRegistration([](auto& r) {
+    r.Field("sprite", &SpriteRenderer::sprite)
+        .Field("color", &SpriteRenderer::color)
+        .Field("flipX", &SpriteRenderer::flipX)
+        .Field("flipY", &SpriteRenderer::flipY)
+        .Field("sortingOrder", &SpriteRenderer::sortingOrder)
+        .Field("size", &SpriteRenderer::size)
+        .Field("pivot", &SpriteRenderer::pivot);
+});
+
+} // namespace
 
 } // namespace engine

@@ -761,92 +761,18 @@ void InstallSceneData(SceneManager& scenes) {
     };
 }
 
-namespace {
-// The registered per-type tests, over every component of a built file.
-void RunComponentChecks(const World& world, const std::string& file, std::vector<SceneProblem>& problems) {
-    std::vector<const GameObject*> todo;
-    for (GameObject* root : world.RootObjects())
-        todo.push_back(root);
-    while (!todo.empty()) {
-        const GameObject* obj = todo.back();
-        todo.pop_back();
-        for (int i = obj->ChildCount() - 1; i >= 0; --i)
-            todo.push_back(obj->Child(i));
-        for (const auto& c : obj->Components()) {
-            const ComponentType* type = ComponentRegistry::Instance().Find(c->TypeName());
-            if (!type || !type->check)
-                continue;
-            std::string problem = type->check(*c);
-            if (!problem.empty())
-                problems.push_back({file, "", "object '" + obj->Path() + "', " + c->TypeName() + ": " + problem});
-        }
-    }
+std::string SceneDisplayName(const std::string& path) {
+    return DisplayName(path);
 }
-} // namespace
 
-int CheckScenes(std::ostream& out) {
-    std::vector<SceneProblem> problems;
-    std::vector<std::string> buildList = ReadBuildList(&problems);
-    fs::path root(ScenesDir());
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension() == ".json")
-            files.push_back(it->path());
-    if (ec)
-        problems.push_back({DisplayName(root.string()), "", "cannot list the folder: " + ec.message()});
-    std::sort(files.begin(), files.end());
-    for (size_t i = 0; i < buildList.size(); ++i) {
-        std::error_code e;
-        if (!fs::is_regular_file(root / (buildList[i] + ".json"), e))
-            problems.push_back({"scenes/build.json", "/scenes/" + std::to_string(i),
-                                "no scene file scenes/" + buildList[i] + ".json"});
-    }
-
-    // Each file is built in a world of its own that never wakes its components; handles resolve there while it
-    // is built (an engine is made for the check when none runs: the command line's check has none)
-    std::optional<Engine> checkEngine;
-    if (!Engine::TryGet())
-        checkEngine.emplace();
-    Engine& running = Engine::Get();
-    for (const auto& file : files) {
-        fs::path rel = fs::relative(file, root, ec);
-        if (rel == "build.json")
-            continue;
-        World scratch;
-        Engine::WorldLoan loan(running, scratch);
-        scratch.BeginBuild();
-        Builder builder(scratch, &problems);
-        std::string shown = DisplayName(file.string());
-        auto text = ReadWholeFile(file.string());
-        std::string error;
-        std::optional<Json> doc;
-        if (!text)
-            problems.push_back({shown, "", "cannot read the file"});
-        else if (!(doc = Parse(*text, error)))
-            problems.push_back({shown, "", error});
-        else if (*rel.begin() == "prefabs") {
-            builder.prefabAlone = true;
-            fs::path name = rel.lexically_relative("prefabs");
-            name.replace_extension();
-            builder.BuildPrefabRoot(name.generic_string(), nullptr);
-        } else {
-            builder.BuildScene(*doc, shown);
-        }
-        builder.ResolvePending();
-        RunComponentChecks(scratch, shown, problems);
-        scratch.Clear();
-    }
-
-    // A broken prefab shows up in every scene that places it: report it once.
-    std::vector<std::string> lines;
-    std::set<std::string> shownLines;
-    for (auto& p : problems)
-        if (shownLines.insert(p.Text()).second)
-            lines.push_back(p.Text());
-    for (auto& l : lines)
-        out << l << '\n';
-    return int(lines.size());
+GameObject* SceneLoader::BuildPrefabAlone(World& world, const std::string& name, std::vector<SceneProblem>& problems) {
+    Builder builder(world, &problems);
+    builder.prefabAlone = true;
+    world.BeginBuild();
+    GameObject* root = builder.BuildPrefabRoot(name, nullptr);
+    builder.ResolvePending();
+    world.EndBuild();
+    return root;
 }
 
 } // namespace engine

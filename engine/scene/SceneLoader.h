@@ -36,6 +36,9 @@ public:
     /// Places the prefab scenes/prefabs/<name>.json under parent (null: a root). Null when it cannot be built.
     static GameObject* Instantiate(World& world, const std::string& name, GameObject* parent = nullptr,
                                    std::vector<SceneProblem>* problems = nullptr);
+    /// Builds a prefab alone, for the scene checker: its paths into a scene that places it cannot be resolved
+    /// there and are not reported.
+    static GameObject* BuildPrefabAlone(World& world, const std::string& name, std::vector<SceneProblem>& problems);
     /// The same from a parsed document.
     static void Build(World& world, const nlohmann::json& doc, const std::string& file,
                       std::vector<SceneProblem>* problems = nullptr);
@@ -47,8 +50,7 @@ std::vector<std::string> ReadBuildList(std::vector<SceneProblem>* problems = nul
 /// Sets the build list from scenes/build.json and lets the scene manager build scenes/<name>.json.
 void InstallSceneData(SceneManager& scenes);
 
-/// Loads every scene and prefab under ScenesDir() and the build list, writes each problem on a line to `out`
-/// and returns how many there were.
-int CheckScenes(std::ostream& out);
+/// A scene file's name as problems give it: "scenes/<relative>" under the scenes folder, the path otherwise.
+std::string SceneDisplayName(const std::string& path);
 
 } // namespace engine

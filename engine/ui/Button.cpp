@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/scene/ComponentRegistry.h"
+
 namespace engine {
 
 void Button::Click() {
@@ -7,5 +9,14 @@ void Button::Click() {
         return;
     onClick.Invoke();
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+Registration<Button> buttonRegistration([](auto& r) {
+    r.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick).Op("Click", &Button::Click);
+});
+
+} // namespace
 
 } // namespace engine

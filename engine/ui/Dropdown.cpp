@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -52,5 +53,21 @@ void Dropdown::RefreshCaption() {
     if (Text* t = captionText.Get())
         t->text = CaptionText();
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+Registration<Dropdown> dropdownRegistration([](auto& r) {
+    r.Field("options", &Dropdown::options)
+        .Field("value", &Dropdown::value)
+        .Field("captionText", &Dropdown::captionText)
+        .Field("interactable", &Dropdown::interactable)
+        .Field("onValueChanged", &Dropdown::onValueChanged)
+        .Op("SetValue", &Dropdown::SetValue)
+        .Op("Show", &Dropdown::Show)
+        .Op("Hide", &Dropdown::Hide);
+});
+
+} // namespace
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -211,5 +212,14 @@ void EventSystem::Process(Engine& e) {
         dragView_ = Handle<ScrollView>();
     }
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+Registration<EventSystem> eventSystemRegistration([](auto& r) {
+    r.Field("dragThreshold", &EventSystem::dragThreshold);
+});
+
+} // namespace
 
 } // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/ui/InputField.h"
 
+#include <string_view>
+
 #include "engine/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -51,6 +54,13 @@ void InputField::Update() {
     if (!focused_)
         return;
     const Input& in = engine().input;
+    // typed characters come as key presses named by the character ("7", "-", "a"), a blank as "space"
+    static constexpr std::string_view kTypable = "0123456789abcdefghijklmnopqrstuvwxyz-+.";
+    for (char c : kTypable)
+        if (in.KeyPressed(std::string_view(&c, 1)))
+            Insert(std::string(1, c));
+    if (in.KeyPressed("space"))
+        Insert(" ");
     if (in.KeyPressed("backspace"))
         Backspace();
     if (in.KeyPressed("return") || in.KeyPressed("enter") || in.KeyPressed("escape"))
@@ -61,5 +71,22 @@ void InputField::Refresh() {
     if (Text* t = textComponent.Get())
         t->text = text;
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+Registration<InputField> inputFieldRegistration([](auto& r) {
+    r.Field("text", &InputField::text)
+        .Field("textComponent", &InputField::textComponent)
+        .Field("characterLimit", &InputField::characterLimit)
+        .Field("interactable", &InputField::interactable)
+        .Field("onValueChanged", &InputField::onValueChanged)
+        .Field("onEndEdit", &InputField::onEndEdit)
+        .Op("SetText", &InputField::SetText)
+        .Op("ActivateInputField", &InputField::ActivateInputField)
+        .Op("DeactivateInputField", &InputField::DeactivateInputField);
+});
+
+} // namespace
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 
@@ -35,5 +36,14 @@ bool ElementContains(const GameObject& obj, Vec2 world) {
     ElementRect(obj, size, pivot);
     return RectContains(obj, size, pivot, world);
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+Registration<RectSize> rectSizeRegistration([](auto& r) {
+    r.Field("size", &RectSize::size).Field("pivot", &RectSize::pivot).Field("clipChildren", &RectSize::clipChildren);
+});
+
+} // namespace
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/RectSize.h"
 
 namespace engine {
@@ -152,5 +153,25 @@ void ScrollView::Update() {
     if (velocity_.Length() < 0.01f)
         velocity_ = {};
 }
+
+// Its scene-file name: fields and operations scenes may set and bind.
+namespace {
+
+Registration<ScrollView> scrollViewRegistration([](auto& r) {
+    r.Field("content", &ScrollView::content)
+        .Field("viewport", &ScrollView::viewport)
+        .Field("horizontal", &ScrollView::horizontal)
+        .Field("vertical", &ScrollView::vertical)
+        .Field("inertia", &ScrollView::inertia)
+        .Field("decelerationRate", &ScrollView::decelerationRate)
+        .Field("onBeginDrag", &ScrollView::onBeginDrag)
+        .Field("onEndDrag", &ScrollView::onEndDrag)
+        .Field("onValueChanged", &ScrollView::onValueChanged)
+        .Op("SetHorizontalNormalizedPosition", &ScrollView::SetHorizontalNormalizedPosition)
+        .Op("SetVerticalNormalizedPosition", &ScrollView::SetVerticalNormalizedPosition)
+        .Op("StopMovement", &ScrollView::StopMovement);
+});
+
+} // namespace
 
 } // namespace engine

@@ -244,12 +244,14 @@ TEST(AdSimScript, ScriptLinesAndTheirErrors) {
                                  "ttl unity rewarded 30\n"
                                  "closedelay 2\n"
                                  "video 4\n"
+                                 "appopen admob\n"
                                  "at 3 expire admob interstitial\n"
                                  "at 4 close\n",
                                  error))
         << error;
     EXPECT_EQ(e.ads.closeDelay, 2);
     EXPECT_EQ(e.ads.videoLength, 4);
+    EXPECT_EQ(e.ads.appOpenForQa, AdSimulator::Network::Mobile);
     struct Bad {
         const char* text;
         const char* says;
@@ -258,7 +260,8 @@ TEST(AdSimScript, ScriptLinesAndTheirErrors) {
                     Bad{"\nload nobody banner fill", "line 2: unknown network 'nobody' (admob or unity)"},
                     Bad{"load admob banner fill after", "line 1: expected 'after SECONDS' at the end"},
                     Bad{"always admob banner hold", "line 1: unknown answer 'hold'"},
-                    Bad{"dance", "line 1: unknown command 'dance'"}, Bad{"at x close", "line 1: at T ACTION"}}) {
+                    Bad{"dance", "line 1: unknown command 'dance'"}, Bad{"appopen unity", "line 1: appopen admob"},
+                    Bad{"at x close", "line 1: at T ACTION"}}) {
         std::string why;
         EXPECT_FALSE(ApplyAdSimScript(e, bad.text, why)) << bad.text;
         EXPECT_EQ(why, bad.says);

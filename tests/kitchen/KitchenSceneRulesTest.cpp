@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Paths.h"
+#include "engine/scene/SceneChecker.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace fs = std::filesystem;

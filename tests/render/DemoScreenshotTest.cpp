@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -54,16 +56,20 @@ struct AtlasArt {
         }
         return true;
     }
+    // Art points are in the source picture's pixels; over the art budget every sprite is packed smaller.
+    float Scale() const { return manifest.value("scale", 1.0f); }
     Rgb Texel(const std::string& sprite, int ax, int ay) const {
         const auto& s = manifest["sprites"][sprite];
-        return pages[s["page"].get<size_t>()].At(s["x"].get<int>() + ax, s["y"].get<int>() + ay);
+        const int px = std::min(int(std::lround(float(ax) * Scale())), s["w"].get<int>() - 1);
+        const int py = std::min(int(std::lround(float(ay) * Scale())), s["h"].get<int>() - 1);
+        return pages[s["page"].get<size_t>()].At(s["x"].get<int>() + px, s["y"].get<int>() + py);
     }
     // Where that art point lands in the world for a sprite drawn at `center` with `size` world units.
     Rgb WorldOf(const std::string& sprite, int ax, int ay, float cx, float cy, float w, float h, float& wx,
                 float& wy) const {
         const auto& s = manifest["sprites"][sprite];
-        wx = cx + (float(ax) / s["w"].get<float>() - 0.5f) * w;
-        wy = cy + (0.5f - float(ay) / s["h"].get<float>()) * h;
+        wx = cx + (float(ax) * Scale() / s["w"].get<float>() - 0.5f) * w;
+        wy = cy + (0.5f - float(ay) * Scale() / s["h"].get<float>()) * h;
         return Texel(sprite, ax, ay);
     }
 };

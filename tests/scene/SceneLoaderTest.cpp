@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneChecker.h"
 #include "engine/scene/SceneLoader.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "engine/scene/DemoComponents.h"
+#include "demo/DemoComponents.h"
 
 #include <cstdio>
 
@@ -6,7 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 
-namespace engine {
+namespace demo {
+
+using namespace engine;
 
 namespace {
 Registration<LogText> logText([](auto& r) {
@@ -48,4 +50,4 @@ void DragAlong::OnPointerUp() {
     Log::Info(gameObject().Name() + " dropped at (" + Fixed2(p.x) + ", " + Fixed2(p.y) + ")");
 }
 
-} // namespace engine
+} // namespace demo

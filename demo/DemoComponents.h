@@ -6,10 +6,10 @@
 #include "engine/core/Math.h"
 #include "engine/input/TouchArea.h"
 
-namespace engine {
+namespace demo {
 
 /// Writes a line to the debug log when a binding calls it.
-class LogText final : public ComponentT<LogText> {
+class LogText final : public engine::ComponentT<LogText> {
 public:
     static constexpr const char* kTypeName = "LogText";
     /// Put before each line written.
@@ -22,7 +22,7 @@ public:
 };
 
 /// Follows the pointer while its object's touch area is held; on release logs where it was dropped.
-class DragAlong final : public ComponentT<DragAlong>, public PointerHandler {
+class DragAlong final : public engine::ComponentT<DragAlong>, public engine::PointerHandler {
 public:
     static constexpr const char* kTypeName = "DragAlong";
 
@@ -31,7 +31,7 @@ public:
     void OnPointerUp() override;
 
 private:
-    Vec3 grabOffset_{};
+    engine::Vec3 grabOffset_{};
 };
 
-} // namespace engine
+} // namespace demo

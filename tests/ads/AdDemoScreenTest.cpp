@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ads/OrvaneAds.h"
+#include "ads/demo/AdInspector.h"
+#include "ads/demo/Demo.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/core/Paths.h"
+#include "engine/input/InputScript.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "shell/GameMusicPlayer.h"
+#include "tests/shell/ShellFixture.h"
+
+using engine::AdSimulator;
+using OrvaneStudio::AdInspector;
+using OrvaneStudio::AdSimControls;
+using OrvaneStudio::Demo;
+using OrvaneStudio::OrvaneAds;
+using Net = AdSimulator::Network;
+using Fmt = AdSimulator::Format;
+
+namespace {
+
+// The ad test screen opened on its own, every network filling 0.3 s after each load.
+class AdDemoScreen : public ShellFixture {
+protected:
+    void Open(bool fill = true) {
+        if (fill)
+            for (Net n : {Net::Mobile, Net::Video})
+                for (int f = 0; f < AdSimulator::kFormats; ++f)
+                    engine->ads.ScriptAlways(n, Fmt(f), {});
+        play->Load("AdDemo");
+        play->Advance(2.5); // the refused server, both networks up, the first loads in
+    }
+    Demo& Screen() { return *play->Get<Demo>("Screen"); }
+    AdSimControls& Controls() { return *play->Get<AdSimControls>("Screen"); }
+    AdInspector& Inspector() { return *play->Get<AdInspector>("Canvas/Inspector"); }
+    std::string Status() { return play->Get<engine::Text>("Canvas/Manager/Status")->text; }
+    void Type(const std::string& text) { play->Get<engine::InputField>("Canvas/Manager/Placement")->SetText(text); }
+    int Managers() {
+        int n = 0;
+        for (engine::GameObject* o : engine->world.RootObjects())
+            if (o->Get<OrvaneAds>() && !o->IsDestroyed())
+                ++n;
+        return n;
+    }
+    bool Logged(const std::string& part) const {
+        for (const auto& l : play->Log().Lines())
+            if (l.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    int Shown(Net n) const { return engine->ads.CountCalls("opened", n); }
+};
+
+TEST(AdDemoPlacement, TheFieldTakesOnlyAWhole32BitNumber) {
+    struct Case {
+        const char* text;
+        std::optional<int32_t> placement;
+    };
+    const Case cases[] = {{"0", 0},
+                          {" 1 ", 1},
+                          {"x", std::nullopt},
+                          {"", std::nullopt},
+                          {"-1", -1},
+                          {"99999999999", {}},
+                          {"1.5", {}},
+                          {"1 2", {}},
+                          {"+2", 2},
+                          {"2147483647", 2147483647},
+                          {"-2147483648", INT32_MIN},
+                          {"2147483648", {}},
+                          {"\t3\n", 3},
+                          {"0x1", {}},
+                          {"+-1", {}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Demo::ParsePlacement(c.text), c.placement) << '"' << c.text << '"';
+}
+
+TEST_F(AdDemoScreen, ABadPlacementTextAsksTheManagerNothingAndSaysWhy) {
+    Open();
+    for (const char* bad : {"x", "", "99999999999"}) {
+        SCOPED_TRACE(bad);
+        Type(bad);
+        const size_t calls = engine->ads.Calls().size();
+        Screen().ShowInterstitial();
+        Screen().ShowBanner();
+        play->Advance(0.5);
+        EXPECT_EQ(Status(), "\"" + std::string(bad) + "\" is not a placement number: nothing was asked");
+        EXPECT_EQ(Shown(Net::Mobile) + Shown(Net::Video), 0);
+        EXPECT_EQ(engine->ads.CountCalls("CreateBannerView"), 0);
+        EXPECT_LE(engine->ads.Calls().size(), calls + 1); // at most a reload's answer, no new request
+    }
+    // a whole number outside the table reaches the manager, which refuses it itself
+    Type("-1");
+    Screen().ShowInterstitial();
+    EXPECT_TRUE(Logged("Placement index -1 is outside the placements table"));
+    EXPECT_EQ(Status(), "ShowInterstitial(-1)");
+    Type(" 1 ");
+    Screen().ShowBanner();
+    play->Advance(0.5);
+    EXPECT_EQ(engine->ads.VisibleViewCount(), 1);
+}
+
+TEST_F(AdDemoScreen, TheDropDownShowsTheManagersMechanismAndRoundRobinWalksTheSequence) {
+    Open();
+    auto* dropdown = play->Get<engine::Dropdown>("Canvas/Manager/Mechanism");
+    EXPECT_EQ(dropdown->CaptionText(), "Priority");
+    OrvaneAds::Instance().adShowMechanism = OrvaneStudio::AdShowMechanism::RoundRobin; // as a server would
+    play->Frames(2);
+    EXPECT_EQ(dropdown->CaptionText(), "RoundRobin");
+
+    play->Tap("Canvas/Manager/Mechanism");
+    play->Frames(2);
+    EXPECT_TRUE(play->Object("Canvas/MechanismList")->ActiveSelf());
+    play->Tap("Canvas/MechanismList/Entry0");
+    play->Frames(2);
+    EXPECT_FALSE(play->Object("Canvas/MechanismList")->ActiveSelf());
+    EXPECT_EQ(OrvaneAds::Instance().adShowMechanism, OrvaneStudio::AdShowMechanism::Priority);
+    EXPECT_TRUE(play->Logged("Ad test: Priority"));
+
+    // placement 0 walks Admob, Unity under round robin: one entry a press
+    dropdown->SetValue(1);
+    EXPECT_TRUE(play->Logged("Ad test: RoundRobin"));
+    Screen().ShowInterstitial();
+    play->Advance(1);
+    Screen().ShowInterstitial();
+    play->Advance(1);
+    EXPECT_EQ(Shown(Net::Mobile), 1);
+    EXPECT_EQ(Shown(Net::Video), 1);
+}
+
+TEST_F(AdDemoScreen, TheInspectorShowsAnInterstitialAndARewardedVideoGoByAndThePaidReward) {
+    Open();
+    Screen().LoadRewarded();
+    play->Advance(1);
+    AdInspector& in = Inspector();
+    EXPECT_TRUE(in.Ready(Net::Mobile, Fmt::Interstitial));
+    EXPECT_FALSE(in.Ready(Net::Mobile, Fmt::Banner));
+    ASSERT_TRUE(in.HeldAge(Net::Mobile, Fmt::Interstitial).has_value());
+    EXPECT_GT(*in.HeldAge(Net::Mobile, Fmt::Interstitial), 0.5);
+    EXPECT_FALSE(in.HeldAge(Net::Mobile, Fmt::Banner).has_value());
+    auto lamp = [&](const char* name) {
+        return play->Get<engine::Image>(std::string("Canvas/Inspector/") + name)->color;
+    };
+    EXPECT_EQ(lamp("Lamp0_2"), in.readyColor);
+    EXPECT_EQ(lamp("Lamp0_0"), in.emptyColor);
+    EXPECT_EQ(lamp("Lamp1_0"), in.notServedColor); // the video network has no banners
+
+    Screen().ShowInterstitial();
+    play->Advance(1);
+    Screen().ShowRewarded();
+    play->Advance(1);
+    EXPECT_EQ(Status(), Demo::kRewardLine);
+    const std::vector<std::string> events = in.Events();
+    ASSERT_LE(events.size(), size_t(AdInspector::kEventsShown));
+    std::string all;
+    for (const auto& e : events)
+        all += e + "\n";
+    for (const char* seen : {"Admob  Interstitial  shown", "Admob  Interstitial  closed", "Admob  Rewarded  shown",
+                             "Admob  Rewarded  reward"})
+        EXPECT_NE(all.find(seen), std::string::npos) << seen << " in\n" << all;
+    EXPECT_NE(play->Get<engine::Text>("Canvas/Inspector/Events")->text.find("Admob  Rewarded  reward"),
+              std::string::npos);
+    // both were shown by priority, and the interstitial is back after its reload
+    EXPECT_NE(in.StateLine().find("mechanism Priority"), std::string::npos);
+    EXPECT_TRUE(in.Ready(Net::Mobile, Fmt::Interstitial));
+    EXPECT_LT(*in.HeldAge(Net::Mobile, Fmt::Interstitial), *in.HeldAge(Net::Video, Fmt::Interstitial))
+        << "the age starts again with the reloaded ad";
+}
+
+TEST_F(AdDemoScreen, TheNetworksControlsReproduceNoFillExpiryAFailedShowAndStaleness) {
+    Open();
+    AdInspector& in = Inspector();
+    AdSimControls& c = Controls(); // Admob interstitials
+    c.NoFill();
+    c.Expire();
+    play->Advance(1);
+    EXPECT_FALSE(in.Ready(Net::Mobile, Fmt::Interstitial));
+    Screen().ShowInterstitial(); // placement 0 falls over to the video network
+    play->Advance(1);
+    EXPECT_EQ(Shown(Net::Mobile), 0);
+    EXPECT_EQ(Shown(Net::Video), 1);
+
+    c.Fill();
+    c.FailNextShow();
+    Screen().LoadInterstitial();
+    play->Advance(1);
+    ASSERT_TRUE(in.Ready(Net::Mobile, Fmt::Interstitial));
+    Screen().ShowInterstitial();
+    play->Advance(1);
+    EXPECT_EQ(engine->ads.CountCalls("event:failedToPresent", Net::Mobile), 1);
+    EXPECT_TRUE(in.Ready(Net::Mobile, Fmt::Interstitial)) << "a failed show is followed by a fresh load";
+
+    c.Hold();
+    c.Expire();
+    Screen().LoadInterstitial();
+    play->Advance(1);
+    EXPECT_FALSE(in.Ready(Net::Mobile, Fmt::Interstitial));
+    c.Release();
+    play->Advance(1);
+    EXPECT_TRUE(in.Ready(Net::Mobile, Fmt::Interstitial));
+
+    c.format = int(Fmt::AppOpen);
+    ASSERT_TRUE(in.Ready(Net::Mobile, Fmt::AppOpen));
+    c.ClockForward();
+    play->Frames(2);
+    EXPECT_FALSE(in.Ready(Net::Mobile, Fmt::AppOpen)) << "four hours make every held ad stale";
+    EXPECT_NE(in.StateLine().find("ad clock 4 h"), std::string::npos) << in.StateLine();
+}
+
+TEST_F(AdDemoScreen, OfflineItShowsThePanelAndRetryOnlineBringsBackOneManager) {
+    play->Network(false);
+    Open();
+    EXPECT_TRUE(play->Object("Canvas/NoNetwork")->ActiveSelf());
+    EXPECT_TRUE(play->Object("Canvas/NoNetwork/Popup/Quit")->ActiveSelf()); // a desktop build may quit
+    play->Tap("Canvas/NoNetwork/Popup/Retry");
+    play->Advance(0.5);
+    EXPECT_EQ(play->SceneName(), "AdDemo");
+    play->Network(true);
+    play->Tap("Canvas/NoNetwork/Popup/Retry");
+    play->Advance(1);
+    EXPECT_EQ(play->SceneName(), "Splash");
+    EXPECT_EQ(Managers(), 1);
+    EXPECT_EQ(OrvaneAds::Instance().appOpenAd, OrvaneStudio::AppOpenAdNetwork::Admob); // the screen's own stayed
+}
+
+TEST_F(AdDemoScreen, OpenedFromTheGameTheGamesManagerServesIt) {
+    Boot();
+    play->Advance(2);
+    OrvaneAds* game = &OrvaneAds::Instance();
+    game->adShowMechanism = OrvaneStudio::AdShowMechanism::RoundRobin;
+    play->Load("AdDemo");
+    play->Advance(1);
+    EXPECT_EQ(Managers(), 1);
+    EXPECT_EQ(&OrvaneAds::Instance(), game);
+    EXPECT_EQ(play->Get<engine::Dropdown>("Canvas/Manager/Mechanism")->CaptionText(), "RoundRobin");
+    EXPECT_FALSE(play->Object("Canvas/NoNetwork")->ActiveSelf());
+}
+
+TEST_F(AdDemoScreen, ItsScriptPlaysEveryPath) {
+    for (Net n : {Net::Mobile, Net::Video})
+        for (int f = 0; f < AdSimulator::kFormats; ++f)
+            engine->ads.ScriptAlways(n, Fmt(f), {});
+    play->Load("AdDemo");
+    std::string error;
+    ASSERT_TRUE(engine::StartInputScript(*engine, engine::ScenesDir() + "/AdDemo.script", error)) << error;
+    engine->input.onScreenshot = nullptr;
+    play->Advance(27);
+    for (const char* line :
+         {"Ad test: RoundRobin", "Ad test: Rewarded Video Completed! Here is the Reward!",
+          "Ad test: \"0x\" is not a placement number: nothing was asked", "Ad test: Admob interstitial loads: no fill",
+          "Ad test: the ad clock moved on by 4 h", "Ad test: the app came back", "Loaded scene Splash"})
+        EXPECT_TRUE(play->Logged(line)) << line;
+    EXPECT_GE(Shown(Net::Video), 1) << "round robin's second interstitial";
+    EXPECT_EQ(engine->ads.CountCalls("event:failedToPresent", Net::Mobile), 1);
+    EXPECT_EQ(Managers(), 1);
+    for (const auto& line : play->Log().Lines())
+        EXPECT_EQ(line.find("script line"), std::string::npos) << line;
+}
+
+// Every scene of the build list has its own tune, also the test screens opened on their own.
+TEST_F(AdDemoScreen, EverySceneOfTheBuildListHasItsMusic) {
+    Boot();
+    play->Advance(0.5);
+    GameMusicPlayer* player = GameMusicPlayer::Instance();
+    ASSERT_NE(player, nullptr);
+    const auto& scenes = engine->scenes.BuildList();
+    ASSERT_GE(player->audios.size(), scenes.size());
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        SCOPED_TRACE(scenes[i]);
+        play->Load(scenes[i]);
+        play->Frames(2);
+        auto* source = player->gameObject().Get<engine::SoundSource>();
+        EXPECT_FALSE(source->clip.name.empty());
+        EXPECT_EQ(source->clip.name, player->audios[i].name);
+        EXPECT_TRUE(source->IsPlaying());
+    }
+}
+
+} // namespace
