@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectSize.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "shell/PrefKeys.h"
@@ -142,9 +143,34 @@ void CakeManager::BuildCakeChoice() {
                     self->AssignCakeFrom(h.Get());
             });
     }
+    LayOutCakeChoice(buttons);
     if (GameObject* grand = Parent->Parent() ? Parent->Parent()->Parent() : nullptr)
         if (auto* view = grand->Get<ScrollView>())
             view->SetHorizontalNormalizedPosition(0);
+}
+
+void CakeManager::LayOutCakeChoice(int buttons) {
+    GameObject* content = Parent.Get();
+    GameObject* viewport = content ? content->Parent() : nullptr;
+    RectSize* window = viewport ? viewport->Get<RectSize>() : nullptr;
+    RectSize* strip = content->Get<RectSize>();
+    if (!window || !strip || buttons <= 0)
+        return;
+    const float view = window->size.x;
+    const float row = float(buttons - 1) * cakeButtonSpacing;
+    const bool scrolls = row + cakeButtonSpacing > view;
+    // a scrolling strip has half a window before its first cake and after its last, so that at the view's
+    // position k / (n - 1) cake k stands in the middle: the carousel's stops are the cakes
+    strip->size.x = scrolls ? row + view : view;
+    const float first = scrolls ? -strip->size.x / 2 + view / 2 : -row / 2;
+    for (int i = 0; i < content->ChildCount(); ++i)
+        if (GameObject* b = content->Child(i)) {
+            Vec3 p = b->LocalPosition();
+            p.x = first + float(i) * cakeButtonSpacing;
+            b->SetLocalPosition(p);
+        }
+    if (GameObject* carousel = cakeCarousel.Get())
+        carousel->SetActive(scrolls);
 }
 
 Routine CakeManager::StartSequence() {
@@ -590,6 +616,8 @@ engine::Registration<CakeManager> cakeManagerRegistration([](auto& r) {
         .Field("endingParticle", &CakeManager::endingParticle)
         .Field("Instantiated", &CakeManager::Instantiated)
         .Field("Parent", &CakeManager::Parent)
+        .Field("cakeCarousel", &CakeManager::cakeCarousel)
+        .Field("cakeButtonSpacing", &CakeManager::cakeButtonSpacing)
         .Field("Cake", &CakeManager::Cake)
         .Field("Loading", &CakeManager::Loading)
         .Field("fillImage", &CakeManager::fillImage)

@@ -58,10 +58,14 @@ public:
     // --- the cake ---------------------------------------------------------------------------------------------
     engine::Handle<engine::GameObject> Instantiated; ///< template of one cake-choice button
     engine::Handle<engine::GameObject> Parent;       ///< holds the cake-choice buttons (grandparent scrolls)
-    engine::Handle<engine::GameObject> Cake;         ///< the cake the doll sits on: tiers of layer sprites
-    engine::Handle<engine::GameObject> Loading;      ///< the loading overlay
-    engine::Handle<engine::GameObject> fillImage;    ///< its bar
-    engine::Handle<engine::GameObject> submit;       ///< starts the tasting
+    /// The carousel's arrows and "Cake 3" label, shown only when the row of cakes is longer than its window.
+    engine::Handle<engine::GameObject> cakeCarousel;
+    /// Distance between two cake-choice buttons in the row, world units.
+    float cakeButtonSpacing = 3.3f;
+    engine::Handle<engine::GameObject> Cake;      ///< the cake the doll sits on: tiers of layer sprites
+    engine::Handle<engine::GameObject> Loading;   ///< the loading overlay
+    engine::Handle<engine::GameObject> fillImage; ///< its bar
+    engine::Handle<engine::GameObject> submit;    ///< starts the tasting
     /// Pictures (tier by tier, three a tier) of the level's own cake, offered when none was baked yet.
     std::vector<int32_t> readyCake;
 
@@ -141,6 +145,9 @@ private:
     engine::Routine CelebrationRoutine();
     engine::Routine AccessoryWait();
     void BuildCakeChoice();
+    /// Stands the cake buttons in a row: centred when they fit the window, else a carousel strip whose every
+    /// stop centres one cake.
+    void LayOutCakeChoice(int buttons);
     void ShowInd(ScratchObjectsData* entry, int index, bool on);
     void SetDragging(engine::GameObject* tool, bool on);
     void SetSpawners(bool on);

@@ -75,6 +75,12 @@ def ui(name, pos, size, img=None, comps=None, children=None, **kw):
     return obj(name, pos, c, children, **kw)
 
 
+def clipped(o):
+    """Cuts the drawing of an interface object's children to its own rectangle."""
+    o["components"][0]["clipChildren"] = True
+    return o
+
+
 def image(spr=None, **kw):
     c = {"type": "Image"}
     if spr:
@@ -315,10 +321,22 @@ def level(i, lv):
            [ui("Label", (0.7, 0.1), (4.4, 1.6), None, [text("Cakes!", 0.8, "#FFFFFF")])], active=False),
         ui("CakeSelect", (0, -6.6), (14, 6.4), image("doll/cake_panel"), None, [
             ui("Title", (0, 2.45), (10, 1), None, [text("Pick a cake!", 0.75)]),
-            ui("Scroll", (0, -0.45), (13.2, 4.4), None,
+            ui("Scroll", (0, -0.45), (11.2, 4.4), None,
                [{"type": "ScrollView", "content": f"{L}/CakeSelect/Scroll/Viewport/Content",
-                 "viewport": f"{L}/CakeSelect/Scroll/Viewport", "horizontal": True, "vertical": False}],
-               [ui("Viewport", None, (13.2, 4.4), None, None, [ui("Content", (0, 0), (13.2, 4.4))])])],
+                 "viewport": f"{L}/CakeSelect/Scroll/Viewport", "horizontal": True, "vertical": False},
+                {"type": "ScrollRectSnap", "cakeText": f"{L}/CakeSelect/Carousel/Label", "DollOrCake": "Cake",
+                 "time": 0.45}],
+               [clipped(ui("Viewport", None, (11.2, 4.4), None, None, [ui("Content", (0, 0), (11.2, 4.4))]))]),
+            # many saved cakes: the row scrolls and stops on one cake at a time; arrows step one cake
+            obj("Carousel", None, None, [
+                ui("Label", (4.7, 2.45), (3.2, 0.9), None, [text("Cake 1", 0.6, "#7A4A32")]),
+                ui("Left", (-6.15, -0.45), (1.1, 0.8), image("ui/arrow"),
+                   [button(call("Sounds/Tap", "SoundSource", "Play"),
+                           call(f"{L}/CakeSelect/Scroll", "ScrollRectSnap", "SnapToLeft"))], scale=[-1, 1]),
+                ui("Right", (6.15, -0.45), (1.1, 0.8), image("ui/arrow"),
+                   [button(call("Sounds/Tap", "SoundSource", "Play"),
+                           call(f"{L}/CakeSelect/Scroll", "ScrollRectSnap", "SnapToRight"))])],
+                active=False)],
            active=False),
         ui("Submit", (0, 10.3), (6.3, 2.25), image("doll/btn_taste"),
            [button(call("Sounds/Cheer", "SoundSource", "Play"), call("GamePlay", "GamePlayManager", "AllCakeOff"))],
@@ -359,6 +377,7 @@ def level(i, lv):
         "characterSprite": f"doll/doll{i}_done",
         "endingParticle": [f"{L}/Confetti{n}" for n in "LRM"],
         "Instantiated": f"{L}/Templates/CakeButton", "Parent": f"{L}/CakeSelect/Scroll/Viewport/Content",
+        "cakeCarousel": f"{L}/CakeSelect/Carousel",
         "Cake": f"{L}/Cake", "Loading": f"{L}/Loading", "fillImage": f"{L}/Loading/BarFill", "submit": f"{L}/Submit",
         "readyCake": READY[i], "accessoryHint": f"{L}/AccessoryHint",
         "rightAppear": s + "RightAppear", "rightClick": s + "RightClick", "instantiateSound": s + "Instantiate",

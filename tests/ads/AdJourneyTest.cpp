@@ -2,6 +2,7 @@
 // interstitial, round robin between the networks, and the loading screen's timing when no network has anything.
 #include <gtest/gtest.h>
 
+#include "engine/ads/AdSimScript.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectSize.h"
 #include "shell/GameManager1.h"
@@ -107,4 +108,40 @@ TEST_F(AdJourney, WhenEveryNetworkFailsTheLoadingScreenKeepsItsTime) {
     EXPECT_FALSE(engine->ads.FullScreenUp());
     EXPECT_NEAR(TimeOfPart("Loaded scene MainMenu") - opened, 6.3, 1.5 / 60);
     EXPECT_GE(TimeOfPart("Couldn't load interstitial ad network"), 0);
+}
+
+namespace {
+int AppOpenAds(const engine::AdSimulator& ads, bool requests) {
+    int n = 0;
+    for (const auto& c : ads.Calls())
+        n += requests ? c.isRequest && c.format == Sim::Format::AppOpen
+                      : c.name == "opened" && c.args.find("format=appopen") != std::string::npos;
+    return n;
+}
+} // namespace
+
+TEST_F(AdJourney, AppOpenAdsOnlyWhenAQaRunTurnsThemOn) {
+    struct Case {
+        const char* adSim;
+        int splashExit, menuReturn; ///< app-open ads seen
+    };
+    for (Case c : {Case{"", 0, 0}, Case{"appopen admob\n", 1, 1}}) {
+        TearDown(); // a fresh app start for each case
+        SetUp();
+        Networks(Kind::Fill);
+        std::string error;
+        ASSERT_TRUE(engine::ApplyAdSimScript(*engine, c.adSim, error)) << error;
+        Boot();
+        play->Advance(7.0); // the splash asks for an app-open ad as it opens the menu
+        ASSERT_NE(TimeOf("Loaded scene MainMenu"), -1) << c.adSim;
+        EXPECT_EQ(AppOpenAds(engine->ads, false), c.splashExit) << c.adSim;
+        play->FocusLost();
+        play->Advance(1.0);
+        play->FocusGained();
+        play->Advance(5.0);
+        EXPECT_EQ(AppOpenAds(engine->ads, false), c.splashExit + c.menuReturn) << c.adSim;
+        if (c.splashExit == 0) {
+            EXPECT_EQ(AppOpenAds(engine->ads, true), 0) << "the shipped game asks the network for no app-open ad";
+        }
+    }
 }

@@ -1,0 +1,57 @@
+#include <string>
+
+#include "engine/ui/RectSize.h"
+#include "engine/ui/Text.h"
+#include "tests/dollcake/DollCakeFixture.h"
+
+namespace {
+
+class CakeCarousel : public DollCakeFixture {
+protected:
+    void OpenWith(int cakes) {
+        for (int c = 0; c < cakes; ++c)
+            SaveCake({c % 8, 1, 2, 3, 4, 5, 6, 7, 0});
+        Open(0);
+        play->Object(P("CakeSelect"))->SetActive(true);
+        play->Advance(0.2);
+    }
+    float X(const std::string& path) { return play->PositionOf(P(path)).x; }
+    std::string Label() { return play->Get<engine::Text>(P("CakeSelect/Carousel/Label"))->text; }
+    float Middle() { return X("CakeSelect/Scroll/Viewport"); }
+};
+
+TEST_F(CakeCarousel, AFewCakesStandCentredInARowWithNoArrows) {
+    OpenWith(3);
+    const std::string row = "CakeSelect/Scroll/Viewport/Content/Cake";
+    EXPECT_FALSE(play->Object(P("CakeSelect/Carousel"))->ActiveSelf());
+    EXPECT_NEAR(X(row + "1"), Middle(), 0.01f);
+    EXPECT_NEAR(X(row + "1") - X(row + "0"), Manager()->cakeButtonSpacing, 0.01f);
+    EXPECT_NEAR(X(row + "2") - X(row + "1"), Manager()->cakeButtonSpacing, 0.01f);
+}
+
+TEST_F(CakeCarousel, ManyCakesScrollOneCakeAtATimeAndTheChosenOneIsTheCentredOne) {
+    OpenWith(7);
+    const std::string row = "CakeSelect/Scroll/Viewport/Content/Cake";
+    ASSERT_TRUE(play->Object(P("CakeSelect/Carousel"))->ActiveSelf());
+    EXPECT_NEAR(X(row + "0"), Middle(), 0.01f) << "the first stop centres the first cake";
+    for (int i = 0; i < 2; ++i) {
+        play->Tap(P("CakeSelect/Carousel/Right"));
+        play->Advance(0.6); // the glide of one step
+    }
+    EXPECT_EQ(Label(), "Cake 3");
+    EXPECT_NEAR(X(row + "2"), Middle(), 0.01f);
+    for (int i = 0; i < 6; ++i) {
+        play->Tap(P("CakeSelect/Carousel/Right"));
+        play->Advance(0.6);
+    }
+    EXPECT_EQ(Label(), "Cake 7"); // the last stays the last
+    EXPECT_NEAR(X(row + "6"), Middle(), 0.01f);
+    // a drag let go between two cakes glides to the nearer one
+    const float y = play->PositionOf(P("CakeSelect/Scroll")).y;
+    play->Drag({Middle() - 1.0f, y}, {Middle() + 0.3f * 3 * Manager()->cakeButtonSpacing, y}, 0.4f);
+    play->Advance(1.0);
+    EXPECT_EQ(Label(), "Cake 6");
+    EXPECT_NEAR(X(row + "5"), Middle(), 0.05f);
+}
+
+} // namespace
