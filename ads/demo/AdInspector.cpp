@@ -28,10 +28,10 @@ std::string Clock(double seconds) {
     char buf[48];
     if (seconds < 60)
         std::snprintf(buf, sizeof buf, "%.1f s", seconds);
-    else if (seconds < 3600)
-        std::snprintf(buf, sizeof buf, "%d min %02d s", int(seconds / 60), int(seconds) % 60);
-    else
-        std::snprintf(buf, sizeof buf, "%d h %02d min", int(seconds / 3600), int(seconds / 60) % 60);
+    else if (seconds < 3600) // minutes:seconds
+        std::snprintf(buf, sizeof buf, "%d:%02d min", int(seconds / 60), int(seconds) % 60);
+    else // hours:minutes
+        std::snprintf(buf, sizeof buf, "%d:%02d h", int(seconds / 3600), int(seconds / 60) % 60);
     return buf;
 }
 

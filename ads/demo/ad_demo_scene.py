@@ -241,7 +241,8 @@ def scene():
                          "formatText": "Canvas/Networks/Format/Label", "answerText": "Canvas/Networks/Answer"}]},
         {"name": "Connectivity",
          "components": [{"type": "CheckInternetConnection", "networkNotAvailablePanel": "Canvas/NoNetwork",
-                         "quitButton": "Canvas/NoNetwork/Popup/Quit", "checkOnUpdate": True}]},
+                         "quitButton": "Canvas/NoNetwork/Popup/Quit", "retryButton": "Canvas/NoNetwork/Popup/Retry",
+                         "checkOnUpdate": True}]},
         {"name": "Canvas", "children": header() + [manager_card(), inspector_card(), networks_card(),
                                                     mechanism_list(), no_network_panel()]},
     ]}
