@@ -286,6 +286,23 @@ TEST_F(AdDemoScreen, EverySceneOfTheBuildListHasItsMusic) {
     }
 }
 
+TEST_F(AdDemoScreen, OpenedOnItsOwnItBringsThePlayersTuneList) {
+    Boot();
+    play->Frames(2);
+    std::vector<std::string> game;
+    for (const auto& clip : GameMusicPlayer::Instance()->audios)
+        game.push_back(clip.name);
+    TearDown();
+    SetUp();
+    Open();
+    ASSERT_NE(GameMusicPlayer::Instance(), nullptr);
+    std::vector<std::string> own;
+    for (const auto& clip : GameMusicPlayer::Instance()->audios)
+        own.push_back(clip.name);
+    EXPECT_EQ(own, game) << "the test screen's player and the splash's list the same tunes";
+    EXPECT_TRUE(GameMusicPlayer::Instance()->gameObject().Get<engine::SoundSource>()->IsPlaying());
+}
+
 // The game itself needs no network: offline from the start, a fresh game plays through the kitchen to the doll
 // scene, and no screen on the way carries the no-network panel (only the ad test screen has one).
 TEST_F(KitchenFixture, OfflineTheGamePlaysToTheDollSceneWithNoPanelInTheWay) {
