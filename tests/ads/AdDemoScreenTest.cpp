@@ -215,6 +215,11 @@ TEST_F(AdDemoScreen, TheNetworksControlsReproduceNoFillExpiryAFailedShowAndStale
     play->Frames(2);
     EXPECT_FALSE(in.Ready(Net::Mobile, Fmt::AppOpen)) << "four hours make every held ad stale";
     EXPECT_NE(in.StateLine().find("ad clock 4:00 h"), std::string::npos) << in.StateLine();
+    c.LeaveAndReturn();
+    play->Frames(1);
+    EXPECT_FALSE(engine->app.hasFocus);
+    play->Load("Demo"); // left before the return: the app must not stay in the background
+    EXPECT_TRUE(engine->app.hasFocus);
 }
 
 TEST_F(AdDemoScreen, OfflineItShowsThePanelAndRetryOnlineBringsBackOneManager) {
