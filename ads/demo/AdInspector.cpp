@@ -156,6 +156,8 @@ void AdSimControls::Refresh() {
                       ? std::string("not served by this network")
                       : std::string("loads: ") + kAnswers[size_t(answers_[n][f])] +
                             (answers_[n][f] == Answer::FreePlay ? "" : std::string(" after ") + delay);
+        if (!last_.empty())
+            t->text += "   (last: " + last_ + ")";
     }
 }
 
