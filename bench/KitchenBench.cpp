@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "bench/AllocCounter.h"
@@ -104,6 +105,8 @@ BENCHMARK(BM_KitchenGratingSteadyAllocations)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
+constexpr std::chrono::seconds kSplashRealTime{2};
+
 // Logic time of every frame of the whole kitchen played by its shipped script from a fresh start (splash, menu,
 // grating, batter, mixer, oven, cream, cream mixer, the layer cake brought in): the slowest frame and the median.
 void BM_KitchenWholeRunFrameLogic(benchmark::State& state) {
@@ -113,6 +116,9 @@ void BM_KitchenWholeRunFrameLogic(benchmark::State& state) {
         GameManager1::Instance().ResetForNewRun();
         auto e = std::make_unique<Engine>();
         e->Boot();
+        // in play the splash and the menu take seconds of real time, which the decode-ahead workers use: give
+        // them that time here too, where the game's seconds pass in milliseconds
+        std::this_thread::sleep_for(kSplashRealTime);
         std::string error;
         if (!StartInputScript(*e, ScenesDir() + "/CakeGamePlay.script", error)) {
             state.SkipWithError(error.c_str());

@@ -20,6 +20,8 @@ namespace {
 
 // Frames each scene runs before it is left again, so its routines and tweens are under way.
 constexpr int kSettleFrames = 30;
+// Real time the splash and the menu give the workers that read and decode ahead before a child opens a scene.
+constexpr std::chrono::seconds kSplashRealTime{2};
 
 void BM_SceneSwitch(benchmark::State& state) {
     std::vector<std::string> scenes = ReadBuildList();
@@ -35,13 +37,14 @@ void BM_SceneSwitch(benchmark::State& state) {
     options.offline = true;
     SetUpGame(e, options);
     e.Boot();
-    // the splash plays half a second before anything is asked of the scene files and sounds read ahead
+    // the splash plays a while before anything is asked of the scene files, sounds and shapes read ahead
     for (int i = 0; i < kSettleFrames; ++i) {
         e.Frame(kFixedStep);
         std::this_thread::sleep_for(std::chrono::microseconds(int(kFixedStep * 1e6)));
     }
+    std::this_thread::sleep_for(kSplashRealTime);
     using Clock = std::chrono::steady_clock;
-    std::vector<double> worst;
+    std::vector<double> worst, switchFrames, startFrames;
     uint64_t allocs = 0;
     for (auto _ : state) {
         e.scenes.Load(name);
@@ -52,8 +55,9 @@ void BM_SceneSwitch(benchmark::State& state) {
         e.Frame(kFixedStep); // the new scene's Start calls
         auto t2 = Clock::now();
         allocs += bench::AllocationCount() - before;
-        worst.push_back(std::max(std::chrono::duration<double, std::milli>(t1 - t0).count(),
-                                 std::chrono::duration<double, std::milli>(t2 - t1).count()));
+        switchFrames.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        startFrames.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        worst.push_back(std::max(switchFrames.back(), startFrames.back()));
         state.PauseTiming();
         for (int i = 0; i < kSettleFrames; ++i)
             e.Frame(kFixedStep);
@@ -64,6 +68,11 @@ void BM_SceneSwitch(benchmark::State& state) {
     std::sort(worst.begin(), worst.end());
     state.counters["slowest_frame_ms_min"] = worst.front();
     state.counters["slowest_frame_ms_median"] = worst[worst.size() / 2];
+    // which of the two frames it is: the build (switch) or the new scene's Start calls
+    std::sort(switchFrames.begin(), switchFrames.end());
+    std::sort(startFrames.begin(), startFrames.end());
+    state.counters["switch_frame_ms_median"] = switchFrames[switchFrames.size() / 2];
+    state.counters["start_frame_ms_median"] = startFrames[startFrames.size() / 2];
     state.counters["allocs_per_switch"] = double(allocs) / double(state.iterations());
 }
 BENCHMARK(BM_SceneSwitch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(100);

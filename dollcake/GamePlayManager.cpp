@@ -10,6 +10,7 @@
 #include "engine/render/ScratchSurface.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "shell/GameManager1.h"
@@ -72,6 +73,12 @@ CakeManager* GamePlayManager::LevelManager() const {
 
 void GamePlayManager::Awake() {
     Engine& e = engine();
+    // the level played is the only one built: a scene switch builds one doll, not eight
+    if (!CakePrefabs.empty()) {
+        Cakes.assign(CakePrefabs.size(), {});
+        size_t played = size_t(Level());
+        Cakes[played] = SceneLoader::Instantiate(e.world, CakePrefabs[played], AllCakes.Get());
+    }
     playerCakePos = PositionOf(playerCake);
     randomCakePos = PositionOf(randomCake);
     linePos = PositionOf(line);
@@ -349,6 +356,7 @@ namespace {
 engine::Registration<GamePlayManager> gamePlayManagerRegistration([](auto& r) {
     using G = GamePlayManager;
     r.Field("Cakes", &G::Cakes)
+        .Field("CakePrefabs", &G::CakePrefabs)
         .Field("AllCakes", &G::AllCakes)
         .Field("playerCake", &G::playerCake)
         .Field("randomCake", &G::randomCake)

@@ -29,7 +29,10 @@ public:
     static constexpr float kBiteRadius = 0.55f;
 
     std::vector<engine::Handle<engine::GameObject>> Cakes; ///< one per level, each with its CakeManager
-    engine::Handle<engine::GameObject> AllCakes;           ///< the decoration part of the scene
+    /// One prefab per level: only the level played is built (under AllCakes, at Awake), the other entries of Cakes
+    /// stay empty. Without it every level is in the scene and Cakes names them.
+    std::vector<std::string> CakePrefabs;
+    engine::Handle<engine::GameObject> AllCakes;   ///< the decoration part of the scene
     engine::Handle<engine::GameObject> playerCake; ///< the child's side; children named Point* are scoring points
     engine::Handle<engine::GameObject> randomCake; ///< the rival: children 0-2 its layers, 3 the rival dolls
     engine::Handle<engine::GameObject> line;       ///< the divider

@@ -106,7 +106,8 @@ void Engine::Boot() {
     scenes.ApplyPending(*this);
     // the other scenes are parsed while the first one plays, so a switch only builds
     sceneDocs.Preload(SceneDocs::AllFiles());
-    audio.DecodeAhead(); // and every sound decoded before a scene plays it
+    audio.DecodeAhead();  // and every sound decoded before a scene plays it
+    shapes.DecodeAhead(); // and every picture's shape before a rubbed surface asks for it
 }
 
 void Engine::Frame(float realDelta) {

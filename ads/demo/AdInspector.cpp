@@ -28,10 +28,10 @@ std::string Clock(double seconds) {
     char buf[48];
     if (seconds < 60)
         std::snprintf(buf, sizeof buf, "%.1f s", seconds);
-    else if (seconds < 3600)
-        std::snprintf(buf, sizeof buf, "%d min %02d s", int(seconds / 60), int(seconds) % 60);
-    else
-        std::snprintf(buf, sizeof buf, "%d h %02d min", int(seconds / 3600), int(seconds / 60) % 60);
+    else if (seconds < 3600) // minutes:seconds
+        std::snprintf(buf, sizeof buf, "%d:%02d min", int(seconds / 60), int(seconds) % 60);
+    else // hours:minutes
+        std::snprintf(buf, sizeof buf, "%d:%02d h", int(seconds / 3600), int(seconds / 60) % 60);
     return buf;
 }
 
@@ -243,6 +243,9 @@ void AdSimControls::ClockForward() {
 }
 
 void AdSimControls::LeaveAndReturn() {
+    if (returnPending_)
+        return;
+    returnPending_ = true;
     engine().app.SetFocus(false);
     Said("the app went to the background");
     StartRoutine(ComeBack());
@@ -250,8 +253,17 @@ void AdSimControls::LeaveAndReturn() {
 
 engine::Routine AdSimControls::ComeBack() {
     co_await engine::WaitReal(kComeBackAfter);
+    returnPending_ = false;
     engine().app.SetFocus(true);
     Said("the app came back");
+}
+
+void AdSimControls::OnDisable() {
+    if (!returnPending_)
+        return;
+    returnPending_ = false;
+    if (engine::Engine* e = engine::Engine::TryGet())
+        e->app.SetFocus(true);
 }
 
 void AdSimControls::ToggleNetwork() {

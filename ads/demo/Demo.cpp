@@ -221,6 +221,11 @@ void Demo::LoadScene() {
     engine().scenes.Load(name);
 }
 
+void Demo::ToggleMechanisms() {
+    if (engine::Dropdown* d = adShowMechanismDropdown.Get())
+        d->Press();
+}
+
 namespace {
 engine::Registration<Demo> demo([](auto& r) {
     r.Field("sceneIndexInput", &Demo::sceneIndexInput)
@@ -244,7 +249,8 @@ engine::Registration<Demo> demo([](auto& r) {
         .Op("ToggleStopAds", &Demo::ToggleStopAds)
         .Op("NextPlacement", &Demo::NextPlacement)
         .Op("PreviousPlacement", &Demo::PreviousPlacement)
-        .Op("LoadScene", &Demo::LoadScene);
+        .Op("LoadScene", &Demo::LoadScene)
+        .Op("ToggleMechanisms", &Demo::ToggleMechanisms);
 });
 } // namespace
 

@@ -110,7 +110,8 @@ def manager_card():
             {"name": "Mechanism", "position": [3.75, 2.1],
              "components": [rect((4.0, 1.0)), {"type": "Image", "sprite": "adtest/dropdown"},
                             {"type": "Dropdown", "options": ["Priority", "RoundRobin"], "value": 0,
-                             "captionText": "./Caption"}],
+                             "captionText": "./Caption"},
+                            {"type": "Button", "onClick": [tap_sound(), call("Screen", "Demo", "ToggleMechanisms")]}],
              "children": [text("Priority", (3.0, 0.8), 0.38, INK, "MiddleCenter", "Caption", (-0.35, 0.05))]}]
     y = 1.0
     for r, row in enumerate(OPS):
@@ -241,7 +242,8 @@ def scene():
                          "formatText": "Canvas/Networks/Format/Label", "answerText": "Canvas/Networks/Answer"}]},
         {"name": "Connectivity",
          "components": [{"type": "CheckInternetConnection", "networkNotAvailablePanel": "Canvas/NoNetwork",
-                         "quitButton": "Canvas/NoNetwork/Popup/Quit", "checkOnUpdate": True}]},
+                         "quitButton": "Canvas/NoNetwork/Popup/Quit", "retryButton": "Canvas/NoNetwork/Popup/Retry",
+                         "checkOnUpdate": True}]},
         {"name": "Canvas", "children": header() + [manager_card(), inspector_card(), networks_card(),
                                                     mechanism_list(), no_network_panel()]},
     ]}

@@ -12,6 +12,12 @@ constexpr int kFirstScene = 0; // the splash
 void CheckInternetConnection::Start() {
     if (engine::GameObject* quit = quitButton.Get())
         quit->SetActive(canQuit);
+    // without Quit beside it, Retry stands alone in the middle of the panel
+    if (engine::GameObject* retry = retryButton.Get(); retry && !canQuit) {
+        engine::Vec3 p = retry->LocalPosition();
+        p.x = 0;
+        retry->SetLocalPosition(p);
+    }
     CheckForInternet();
 }
 
@@ -41,6 +47,7 @@ namespace {
 engine::Registration<CheckInternetConnection> checkInternet([](auto& r) {
     r.Field("networkNotAvailablePanel", &CheckInternetConnection::networkNotAvailablePanel)
         .Field("quitButton", &CheckInternetConnection::quitButton)
+        .Field("retryButton", &CheckInternetConnection::retryButton)
         .Field("checkOnUpdate", &CheckInternetConnection::checkOnUpdate);
     r.Op("QuitGame", &CheckInternetConnection::QuitGame).Op("Retry", &CheckInternetConnection::Retry);
 });

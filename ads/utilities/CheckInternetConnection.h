@@ -20,6 +20,7 @@ public:
 
     engine::Handle<engine::GameObject> networkNotAvailablePanel; ///< shown when no network is reachable
     engine::Handle<engine::GameObject> quitButton;               ///< hidden where quitting is not offered
+    engine::Handle<engine::GameObject> retryButton;              ///< may be empty; alone, it moves to the middle
     bool checkOnUpdate = false;                                  ///< check every frame, not only on the first
     bool canQuit = kCanQuit;
 

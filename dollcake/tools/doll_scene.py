@@ -487,7 +487,7 @@ def scene():
                                    obj("Cheer", None, [{"type": "SoundSource", "clip": "doll/cheer"}])]),
         obj("Back", (0, 0, 5), [sprite("doll/back", (14.4, 25.6), 0)]),
         obj("GamePlay", None, [{
-            "type": "GamePlayManager", "Cakes": [f"AllCakes/Level{i}" for i in range(8)], "AllCakes": "AllCakes",
+            "type": "GamePlayManager", "CakePrefabs": [f"DollLevel{i}" for i in range(8)], "AllCakes": "AllCakes",
             "playerCake": "Comparison/PlayerCake", "randomCake": "Comparison/RandomCake", "line": "Comparison/Line",
             "vs": "Comparison/Vs", "playerCakeRef": "Comparison/PlayerRef", "randomCakeRef": "Comparison/RivalRef",
             "playerCakeRefCenter": "Comparison/PlayerCentre", "lineRef": "Comparison/LineRef",
@@ -499,7 +499,7 @@ def scene():
             "scoreRelease": "Comparison/Sounds/Release", "scoreCollect": "Comparison/Sounds/Collect",
             "scoreCount": "Comparison/Sounds/Count", "gameWon": "Comparison/Sounds/Won",
             "biteSound": "Comparison/Sounds/Munch"}]),
-        obj("AllCakes", None, None, [level(i, lv) for i, lv in enumerate(A.LEVELS)]),
+        obj("AllCakes"),  # the level played is placed here from its prefab
         comparison(),
     ]}
 
@@ -610,6 +610,11 @@ def main():
     with open("scenes/DollCakeGamePlay.json", "w") as f:
         json.dump(scene(), f, indent=1)
         f.write("\n")
+    # each level a prefab of its own: a visit builds only the doll it plays
+    for i, lv in enumerate(A.LEVELS):
+        with open(f"scenes/prefabs/DollLevel{i}.json", "w") as f:
+            json.dump({"object": level(i, lv)}, f, indent=1)
+            f.write("\n")
     for i, lv in enumerate(A.LEVELS):
         text_, end = script(i, lv)
         with open(f"scenes/DollCake{i}.script", "w") as f:

@@ -195,7 +195,7 @@ bool Renderer::Init(const std::string& assetsDir) {
     return true;
 }
 
-void Renderer::UploadLatePages(bool all) {
+void Renderer::UploadLatePages(bool all, [[maybe_unused]] SpriteShapes* shapes) {
     for (auto& slot : latePages_) {
         if (!slot || slot->uploaded)
             continue;
@@ -203,6 +203,10 @@ void Renderer::UploadLatePages(bool all) {
         // no threads: one page is decoded a frame
         slot->page = Atlas::DecodePage(deferredFiles_, slot->index);
         slot->done = true;
+        // the rubbed surfaces' shapes come from these pixels, so no scene decodes the page a second time
+        if (shapes)
+            shapes->AdoptPage(deferredFiles_.dir, slot->index, slot->page.width, slot->page.height,
+                              slot->page.rgba.data());
 #else
         if (!slot->done && !all)
             continue;
@@ -223,7 +227,7 @@ void Renderer::UploadLatePages(bool all) {
 }
 
 void Renderer::FinishLoading() {
-    UploadLatePages(true);
+    UploadLatePages(true, nullptr);
 }
 
 // [The frame] --------------------------------------------------------------------------------------------------
@@ -232,7 +236,7 @@ void Renderer::DrawFrame(Engine& engine, int dw, int dh) {
     if (!ready_)
         return;
     ++frame_;
-    UploadLatePages(false);
+    UploadLatePages(false, &engine.shapes);
     Camera* cam = Camera::Main();
     Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
     Viewport vp = LetterboxViewport(dw, dh, engine.ScreenWidth(), engine.ScreenHeight());

@@ -23,6 +23,7 @@ class Component;
 class SpriteRenderer;
 class ParticleEffect;
 class ScratchCard;
+class SpriteShapes;
 class Image;
 class Text;
 
@@ -142,7 +143,7 @@ private:
         std::atomic<bool> done{false};
         bool uploaded = false;
     };
-    void UploadLatePages(bool all);
+    void UploadLatePages(bool all, SpriteShapes* shapes);
     std::thread loader_;
     std::vector<std::thread> pageWorkers_;
     std::vector<std::unique_ptr<LatePage>> latePages_;

@@ -10,7 +10,26 @@
 
 namespace engine {
 
+SpriteShapes::~SpriteShapes() {
+    StopWorker();
+}
+
+void SpriteShapes::StopWorker() {
+    if (!worker_.joinable())
+        return;
+    {
+        std::lock_guard lock(aheadMutex_);
+        stop_ = true;
+    }
+    aheadChanged_.notify_all();
+    worker_.join();
+    stop_ = false;
+}
+
 void SpriteShapes::SetFolder(std::string dir) {
+    StopWorker();
+    aheadState_.clear();
+    ahead_.clear();
     dir_ = std::move(dir);
     manifestRead_ = false;
     pageFiles_.clear();
@@ -65,23 +84,119 @@ void SpriteShapes::ReadManifest() {
     }
 }
 
-const SpriteShapes::Page* SpriteShapes::PageOf(int index) {
-    Page& p = pages_[size_t(index)];
-    if (!p.tried) {
+SpriteShapes::Page SpriteShapes::Pack(int w, int h, const uint8_t* rgba, const std::atomic<bool>* stop) {
+    Page p;
+    p.tried = true;
+    if (w <= 0 || h <= 0 || !rgba)
+        return p;
+    size_t n = size_t(w) * size_t(h);
+    std::vector<uint8_t> opaque((n + 7) / 8, 0);
+    for (int y = 0; y < h; ++y) {
+        if (stop && *stop)
+            return p;
+        for (size_t i = size_t(y) * size_t(w), end = i + size_t(w); i < end; ++i)
+            if (rgba[i * 4 + 3] >= kOpaqueAlpha)
+                opaque[i >> 3] |= uint8_t(1u << (i & 7));
+    }
+    p.w = w;
+    p.h = h;
+    p.opaque = std::move(opaque);
+    return p;
+}
+
+SpriteShapes::Page SpriteShapes::Decode(const std::string& file, const std::atomic<bool>* stop) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (file.empty() || !ReadPng(file, w, h, rgba)) {
+        Page p;
         p.tried = true;
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        if (!pageFiles_[size_t(index)].empty() && ReadPng(dir_ + "/" + pageFiles_[size_t(index)], w, h, rgba)) {
-            p.w = w;
-            p.h = h;
-            size_t n = size_t(w) * size_t(h);
-            p.opaque.assign((n + 7) / 8, 0);
-            for (size_t i = 0; i < n; ++i)
-                if (rgba[i * 4 + 3] >= kOpaqueAlpha)
-                    p.opaque[i >> 3] |= uint8_t(1u << (i & 7));
-        } else {
-            Log::Warning("Cannot read page " + std::to_string(index) + " of the packed textures for picture shapes");
+        return p;
+    }
+    return Pack(w, h, rgba.data(), stop);
+}
+
+std::string SpriteShapes::FileOf(size_t index) const {
+    return pageFiles_[index].empty() ? std::string() : dir_ + "/" + pageFiles_[index];
+}
+
+void SpriteShapes::DecodeAhead() {
+#ifndef __EMSCRIPTEN__
+    if (worker_.joinable())
+        return;
+    if (!manifestRead_)
+        ReadManifest();
+    if (pageFiles_.empty())
+        return;
+    std::vector<std::string> files;
+    for (size_t i = 0; i < pageFiles_.size(); ++i)
+        files.push_back(FileOf(i));
+    aheadState_.assign(files.size(), Ahead::Pending);
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i].tried)
+            aheadState_[i] = Ahead::Claimed;
+    ahead_.assign(files.size(), Page{});
+    worker_ = std::thread([this, files = std::move(files)] {
+        {
+            std::unique_lock lock(aheadMutex_);
+            if (aheadChanged_.wait_for(lock, kAheadPause, [this] { return stop_.load(); }))
+                return;
         }
+        for (size_t i = 0; i < files.size(); ++i) {
+            {
+                std::lock_guard lock(aheadMutex_);
+                if (stop_)
+                    return;
+                if (aheadState_[i] != Ahead::Pending)
+                    continue;
+                aheadState_[i] = Ahead::Claimed;
+            }
+            Page page = Decode(files[i], &stop_);
+            {
+                std::lock_guard lock(aheadMutex_);
+                ahead_[i] = std::move(page);
+                aheadState_[i] = Ahead::Done;
+            }
+            aheadChanged_.notify_all();
+        }
+    });
+#endif
+}
+
+void SpriteShapes::AdoptPage(const std::string& dir, int index, int w, int h, const uint8_t* rgba) {
+    if (!manifestRead_)
+        ReadManifest();
+    if (dir != dir_ || index < 0 || size_t(index) >= pages_.size() || pages_[size_t(index)].tried)
+        return;
+    size_t i = size_t(index);
+    if (worker_.joinable()) {
+        std::lock_guard lock(aheadMutex_);
+        if (aheadState_[i] != Ahead::Pending)
+            return; // the worker has it
+        aheadState_[i] = Ahead::Claimed;
+    }
+    pages_[i] = Pack(w, h, rgba, nullptr);
+}
+
+const SpriteShapes::Page* SpriteShapes::PageOf(int index) {
+    size_t i = size_t(index);
+    Page& p = pages_[i];
+    if (!p.tried) {
+        bool mine = true;
+        if (worker_.joinable()) {
+            std::unique_lock lock(aheadMutex_);
+            if (aheadState_[i] == Ahead::Pending) {
+                aheadState_[i] = Ahead::Claimed; // needed before the worker got to it: decoded here, once
+            } else {
+                // the worker has it or is on it: never decode a page twice
+                aheadChanged_.wait(lock, [&] { return aheadState_[i] == Ahead::Done; });
+                p = std::move(ahead_[i]);
+                mine = false;
+            }
+        }
+        if (mine)
+            p = Decode(FileOf(i), nullptr);
+        if (p.opaque.empty())
+            Log::Warning("Cannot read page " + std::to_string(index) + " of the packed textures for picture shapes");
     }
     return p.opaque.empty() ? nullptr : &p;
 }

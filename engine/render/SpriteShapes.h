@@ -1,8 +1,13 @@
 #pragma once
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -11,7 +16,9 @@ namespace engine {
 /// can count only the part of the card a child can see.
 ///
 /// The manifest is read on first use; a page is decoded the first time one of its pictures is asked for, and
-/// only one bit a pixel (opaque or not) is kept: 512 KiB for a 2048 x 2048 page.
+/// only one bit a pixel (opaque or not) is kept: 512 KiB for a 2048 x 2048 page. DecodeAhead decodes the pages
+/// on a worker after boot (the browser takes them from the renderer's pages instead, see AdoptPage), so the
+/// first rubbed surface of a scene finds its page ready.
 class SpriteShapes {
 public:
     /// Alpha from this value up counts as opaque.
@@ -24,6 +31,20 @@ public:
     void Define(std::string name, int w, int h, std::vector<uint8_t> alpha);
     /// Reads the packed textures from this folder from now on (default: the built assets folder).
     void SetFolder(std::string dir);
+    /// Starts decoding every page on one worker thread, after a short pause (an engine that closes within it
+    /// never decodes; boot and the first frame keep the cores). Nothing in the browser, which has no threads.
+    void DecodeAhead();
+    /// Takes a page's shape from RGBA pixels someone else decoded (the renderer's late pages in the browser), when
+    /// `dir` is this folder and the page was not decoded yet.
+    void AdoptPage(const std::string& dir, int index, int w, int h, const uint8_t* rgba);
+    /// How long DecodeAhead's worker waits before its first page.
+    static constexpr std::chrono::milliseconds kAheadPause{300};
+
+    SpriteShapes() = default;
+    SpriteShapes(const SpriteShapes&) = delete;
+    SpriteShapes& operator=(const SpriteShapes&) = delete;
+    /// Stops the worker: it drops the page it is on at the next row, so closing waits for at most one inflate.
+    ~SpriteShapes();
 
 private:
     struct Shape {
@@ -42,6 +63,21 @@ private:
     };
     void ReadManifest();
     const Page* PageOf(int index);
+    /// The shape of RGBA pixels; empty when `stop` turned true on the way.
+    static Page Pack(int w, int h, const uint8_t* rgba, const std::atomic<bool>* stop);
+    static Page Decode(const std::string& file, const std::atomic<bool>* stop);
+    std::string FileOf(size_t index) const;
+    void StopWorker();
+
+    // Pages decoded ahead: each is claimed once, by the worker or by the main thread when it needs the page
+    // first (then the main thread decodes it itself); the main thread waits only for a page the worker is on.
+    enum class Ahead : uint8_t { Pending, Claimed, Done };
+    std::thread worker_;
+    std::atomic<bool> stop_{false};
+    std::mutex aheadMutex_;
+    std::condition_variable aheadChanged_;
+    std::vector<Ahead> aheadState_;
+    std::vector<Page> ahead_;
 
     std::string dir_;
     bool manifestRead_ = false;

@@ -23,6 +23,21 @@ bool StatFile(const std::string& path, int64_t& size, int64_t& modified) {
     modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + int64_t(st.st_mtim.tv_nsec);
     return true;
 }
+
+// Names of the files under a folder with this extension (any, when empty), without it: "doll/cheer".
+std::set<std::string, std::less<>> ListNames(const fs::path& root, const std::string& extension) {
+    std::set<std::string, std::less<>> names;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (!it->is_regular_file(ec) || !p.has_extension() || (!extension.empty() && p.extension() != extension))
+            continue;
+        fs::path rel = p.lexically_relative(root);
+        rel.replace_extension();
+        names.insert(rel.generic_string());
+    }
+    return names;
+}
 } // namespace
 
 SceneDocs::~SceneDocs() {
@@ -92,6 +107,14 @@ void SceneDocs::Preload(std::vector<std::string> paths) {
             std::lock_guard lock(mutex_);
             docs_.try_emplace(path, std::move(doc)); // the main thread may have parsed it meanwhile
         }
+        // the loader checks every sprite and sound a scene names: one listing here spares a look-up per name
+        fs::path sources = AssetSourcesDir();
+        auto sprites = ListNames(sources / "art", ".svg");
+        auto sounds = ListNames(sources / "sounds", "");
+        std::lock_guard lock(mutex_);
+        listedSprites_ = std::move(sprites);
+        listedSounds_ = std::move(sounds);
+        listed_ = true;
     });
 #endif
 }
@@ -112,6 +135,20 @@ void SceneDocs::Tick() {
     std::lock_guard lock(mutex_);
     docs_.try_emplace(path, std::move(doc));
 #endif
+}
+
+std::optional<bool> SceneDocs::ListedSprite(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    if (!listed_)
+        return std::nullopt;
+    return listedSprites_.count(name) > 0;
+}
+
+std::optional<bool> SceneDocs::ListedSound(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    if (!listed_)
+        return std::nullopt;
+    return listedSounds_.count(name) > 0;
 }
 
 size_t SceneDocs::Count() const {

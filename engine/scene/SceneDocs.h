@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +43,18 @@ public:
     /// Files parsed so far.
     size_t Count() const;
 
+    /// Which sprite and sound names the asset source folders hold, looked up once a name for every load (the
+    /// loader checks each reference; main thread only).
+    struct AssetNames {
+        std::optional<bool> enabled; ///< the source folders are there at all
+        std::map<std::string, bool, std::less<>> sprites, sounds;
+    };
+    AssetNames assetNames;
+    /// After the files, the worker lists the asset source folders once: whether a sprite ("art/<name>.svg") or
+    /// a sound ("sounds/<name>.<any>") is there, or nothing yet (the list is not done: look on disk).
+    std::optional<bool> ListedSprite(const std::string& name) const;
+    std::optional<bool> ListedSound(const std::string& name) const;
+
 private:
     static std::shared_ptr<const Doc> Read(const std::string& path);
     bool Fresh(const Doc& doc, const std::string& path) const;
@@ -50,6 +64,8 @@ private:
     std::vector<std::string> queue_; ///< browser: files still to preload, last first
     std::thread worker_;
     bool stopping_ = false;
+    bool listed_ = false;
+    std::set<std::string, std::less<>> listedSprites_, listedSounds_;
 };
 
 /// Parses JSON text; a syntax error leaves the result null and says where, as "line L, column C: reason".

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -98,28 +99,42 @@ std::shared_ptr<const SceneDocs::Doc> ReadDoc(const std::string& path) {
     return doc;
 }
 
-// Which asset names exist in the art and sound source folders; looked up once per name.
+// Which asset names exist in the art and sound source folders; looked up once per name, in the engine's cache
+// when there is an engine (every load shares it), else in one of its own.
 class AssetIndex {
 public:
-    bool Enabled() {
-        if (!enabled_) {
-            std::error_code ec;
-            enabled_ = fs::is_directory(fs::path(AssetSourcesDir()) / "art", ec);
+    AssetIndex() {
+        if (Engine* e = Engine::TryGet()) {
+            docs_ = &e->sceneDocs;
+            names_ = &e->sceneDocs.assetNames;
         }
-        return *enabled_;
+    }
+    bool Enabled() {
+        if (!names_->enabled) {
+            std::error_code ec;
+            names_->enabled = fs::is_directory(fs::path(AssetSourcesDir()) / "art", ec);
+        }
+        return *names_->enabled;
     }
     bool HasSprite(const std::string& name) {
-        auto [it, fresh] = sprites_.try_emplace(name, false);
-        if (fresh) {
-            std::error_code ec;
-            it->second =
-                ValidName(name) && fs::is_regular_file(fs::path(AssetSourcesDir()) / "art" / (name + ".svg"), ec);
+        auto [it, fresh] = names_->sprites.try_emplace(name, false);
+        if (fresh && ValidName(name)) {
+            if (auto listed = docs_ ? docs_->ListedSprite(name) : std::nullopt) {
+                it->second = *listed;
+            } else {
+                std::error_code ec;
+                it->second = fs::is_regular_file(fs::path(AssetSourcesDir()) / "art" / (name + ".svg"), ec);
+            }
         }
         return it->second;
     }
     bool HasSound(const std::string& name) {
-        auto [it, fresh] = sounds_.try_emplace(name, false);
+        auto [it, fresh] = names_->sounds.try_emplace(name, false);
         if (fresh && ValidName(name)) {
+            if (auto listed = docs_ ? docs_->ListedSound(name) : std::nullopt) {
+                it->second = *listed;
+                return it->second;
+            }
             fs::path p = fs::path(AssetSourcesDir()) / "sounds" / name;
             std::error_code ec;
             for (fs::directory_iterator d(p.parent_path(), ec), end; !ec && d != end; d.increment(ec))
@@ -131,8 +146,9 @@ public:
 
 private:
     static bool ValidName(const std::string& name) { return !name.empty() && name.front() != '/'; }
-    std::optional<bool> enabled_;
-    std::map<std::string, bool> sprites_, sounds_;
+    SceneDocs::AssetNames own_;
+    SceneDocs::AssetNames* names_ = &own_;
+    const SceneDocs* docs_ = nullptr;
 };
 
 // Builds objects from scene JSON into a world, collecting problems and the references to resolve at the end.
@@ -181,6 +197,8 @@ public:
             bool found = true;
             if (!p.path.empty()) {
                 target = Resolve(p.path, owner);
+                if (!target && prefabAlone && !IsRelative(p.path))
+                    target = ResolveThroughRoot(p.path);
                 found = target != nullptr;
             }
             if (!found && prefabAlone && !IsRelative(p.path))
@@ -326,6 +344,20 @@ private:
                 if (GameObject* f = root->Find(rest))
                     return f;
             }
+        return nullptr;
+    }
+
+    // A prefab checked on its own: a scene path that passes through the prefab's root ("AllCakes/Level3/Doll" for a
+    // prefab whose root is "Level3") names the object inside it, as it will once placed.
+    GameObject* ResolveThroughRoot(std::string_view path) const {
+        for (size_t start = 0; start < path.size();) {
+            size_t slash = path.find('/', start);
+            if (slash == std::string_view::npos)
+                break;
+            start = slash + 1;
+            if (GameObject* f = Resolve(path.substr(start), nullptr))
+                return f;
+        }
         return nullptr;
     }
 
@@ -500,6 +532,7 @@ private:
             return;
         }
         Component* c = nullptr;
+        bool fresh = false;
         if (merge) {
             // the n-th entry of a type overrides the template's n-th component of that type
             int want = seen[typeName]++;
@@ -509,8 +542,10 @@ private:
                     break;
                 }
         }
-        if (!c)
+        if (!c) {
             c = obj->AddComponent(type->create());
+            fresh = true;
+        }
         GameObject* previousOwner = owner_;
         owner_ = obj;
         for (auto& [key, value] : j.items()) {
@@ -524,8 +559,9 @@ private:
                     Error("expected true or false");
             } else if (const FieldInfo* f = type->FindField(key)) {
                 token_ = {c, f};
-                // only a field read again has references to drop: the common first read skips the scan
-                if (pendingTokens_.erase({token_.component, token_.field}))
+                // only a field read again has references to drop: the common first read skips the scan (a
+                // component made for this entry has had none read yet)
+                if (!fresh && pendingTokens_.erase({token_.component, token_.field}))
                     std::erase_if(pending_, [&](const Pending& p) { return p.token == token_; });
                 f->read(*c, value, *this);
                 token_ = {};
@@ -601,7 +637,13 @@ private:
     std::string path_;          ///< JSON pointer of the value being read
     std::vector<size_t> marks_; ///< its length before each Enter
     std::vector<Pending> pending_;
-    std::set<std::pair<const void*, const void*>> pendingTokens_; ///< the fields with references in pending_
+    struct TokenHash {
+        size_t operator()(const std::pair<const void*, const void*>& t) const {
+            return std::hash<const void*>()(t.first) * 31 + std::hash<const void*>()(t.second);
+        }
+    };
+    /// the fields with references in pending_
+    std::unordered_set<std::pair<const void*, const void*>, TokenHash> pendingTokens_;
     GameObject* owner_ = nullptr;
     Token token_;
     std::vector<std::string> prefabStack_;

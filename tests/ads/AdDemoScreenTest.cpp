@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "ads/OrvaneAds.h"
 #include "ads/demo/AdInspector.h"
 #include "ads/demo/Demo.h"
+#include "ads/utilities/CheckInternetConnection.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Paths.h"
 #include "engine/input/InputScript.h"
@@ -15,7 +17,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "shell/GameMusicPlayer.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/kitchen/KitchenFixture.h"
 
 using engine::AdSimulator;
 using OrvaneStudio::AdInspector;
@@ -212,7 +214,12 @@ TEST_F(AdDemoScreen, TheNetworksControlsReproduceNoFillExpiryAFailedShowAndStale
     c.ClockForward();
     play->Frames(2);
     EXPECT_FALSE(in.Ready(Net::Mobile, Fmt::AppOpen)) << "four hours make every held ad stale";
-    EXPECT_NE(in.StateLine().find("ad clock 4 h"), std::string::npos) << in.StateLine();
+    EXPECT_NE(in.StateLine().find("ad clock 4:00 h"), std::string::npos) << in.StateLine();
+    c.LeaveAndReturn();
+    play->Frames(1);
+    EXPECT_FALSE(engine->app.hasFocus);
+    play->Load("Demo"); // left before the return: the app must not stay in the background
+    EXPECT_TRUE(engine->app.hasFocus);
 }
 
 TEST_F(AdDemoScreen, OfflineItShowsThePanelAndRetryOnlineBringsBackOneManager) {
@@ -282,6 +289,51 @@ TEST_F(AdDemoScreen, EverySceneOfTheBuildListHasItsMusic) {
         EXPECT_EQ(source->clip.name, player->audios[i].name);
         EXPECT_TRUE(source->IsPlaying());
     }
+}
+
+TEST_F(AdDemoScreen, OpenedOnItsOwnItBringsThePlayersTuneList) {
+    Boot();
+    play->Frames(2);
+    std::vector<std::string> game;
+    for (const auto& clip : GameMusicPlayer::Instance()->audios)
+        game.push_back(clip.name);
+    TearDown();
+    SetUp();
+    Open();
+    ASSERT_NE(GameMusicPlayer::Instance(), nullptr);
+    std::vector<std::string> own;
+    for (const auto& clip : GameMusicPlayer::Instance()->audios)
+        own.push_back(clip.name);
+    EXPECT_EQ(own, game) << "the test screen's player and the splash's list the same tunes";
+    EXPECT_TRUE(GameMusicPlayer::Instance()->gameObject().Get<engine::SoundSource>()->IsPlaying());
+}
+
+// The game itself needs no network: offline from the start, a fresh game plays through the kitchen to the doll
+// scene, and no screen on the way carries the no-network panel (only the ad test screen has one).
+TEST_F(KitchenFixture, OfflineTheGamePlaysToTheDollSceneWithNoPanelInTheWay) {
+    play->Network(false);
+    Boot();
+    std::string error;
+    ASSERT_TRUE(engine::StartInputScript(*engine, engine::ScenesDir() + "/FreshGame.script", error)) << error;
+    engine->input.onScreenshot = nullptr;
+    std::vector<std::string> scenesWithAPanel;
+    for (int second = 0; second < 175; ++second) {
+        play->Advance(1);
+        std::function<bool(engine::GameObject*)> panel = [&](engine::GameObject* o) {
+            if (o->Get<OrvaneStudio::CheckInternetConnection>())
+                return true;
+            for (int i = 0; i < o->ChildCount(); ++i)
+                if (o->Child(i) && panel(o->Child(i)))
+                    return true;
+            return false;
+        };
+        for (engine::GameObject* root : engine->world.RootObjects())
+            if (panel(root))
+                scenesWithAPanel.push_back(play->SceneName());
+    }
+    EXPECT_EQ(play->SceneName(), "DollCakeGamePlay");
+    EXPECT_EQ(Count("Loaded scene DollCakeGamePlay"), 1);
+    EXPECT_TRUE(scenesWithAPanel.empty()) << scenesWithAPanel.front();
 }
 
 } // namespace

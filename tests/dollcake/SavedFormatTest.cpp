@@ -39,7 +39,11 @@ TEST(SavedCakeFormat, TheCakeChoicePicturesFollowTheKitchenPanelsInOrder) {
     const std::regex decoOurs("decoration, ([a-z]+)");
     const std::regex decoTheirs("decoration [0-9]+, ([a-z]+)");
     for (int level = 0; level < 8; ++level) {
-        GameObject* button = e.world.FindPath("AllCakes/Level" + std::to_string(level) + "/Templates/CakeButton");
+        // each level is a prefab the scene places when that level is played
+        GameObject* placed =
+            SceneLoader::Instantiate(e.world, "DollLevel" + std::to_string(level), e.world.FindPath("AllCakes"));
+        ASSERT_NE(placed, nullptr);
+        GameObject* button = placed->Find("Templates/CakeButton");
         ASSERT_NE(button, nullptr);
         for (int t = 0; t < 3; ++t)
             for (int slot = 0; slot < 3; ++slot) {

@@ -356,14 +356,17 @@ TEST(SavedCakePictures, DollScenePicturesFollowTheKitchenNumbers) {
         ASSERT_TRUE(std::regex_search(ours, b, decoName)) << "kitchen/extra_deco_" << i + 1;
         EXPECT_EQ(a[1].str(), b[1].str()) << "decoration " << i;
     }
-    // and the doll scene's saved-cake pictures list them in that order
-    std::ifstream in(ScenesDir() + "/DollCakeGamePlay.json");
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    ASSERT_TRUE(doc.is_object());
+    // and the doll scene's saved-cake pictures (in its levels' prefabs) list them in that order
+    std::vector<nlohmann::json> docs;
+    for (int level = 0; level < 8; ++level) {
+        std::ifstream in(ScenesDir() + "/prefabs/DollLevel" + std::to_string(level) + ".json");
+        docs.push_back(nlohmann::json::parse(in, nullptr, false));
+        ASSERT_TRUE(docs.back().is_object()) << "level " << level;
+    }
     int lists = 0;
     std::vector<const nlohmann::json*> todo;
-    for (const auto& o : doc["objects"])
-        todo.push_back(&o);
+    for (const auto& doc : docs)
+        todo.push_back(&doc["object"]);
     while (!todo.empty()) {
         const nlohmann::json& o = *todo.back();
         todo.pop_back();

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <thread>
 #include <vector>
+
+#include "engine/core/Paths.h"
 
 #include "engine/Engine.h"
 #include "engine/render/ScratchSurface.h"
@@ -100,4 +106,32 @@ TEST(ScratchShape, ShapesOfTheShippedArtAreRead) {
     EXPECT_EQ(out[16 * 32 + 16], 1) << "the middle of a round picture is opaque";
     EXPECT_EQ(out[0], 0) << "its corner is not";
     EXPECT_FALSE(shapes.Sample("fx/none", 8, 8, false, false, out));
+}
+
+// Shapes decoded ahead on the worker are the ones decoded on first use, whichever of the two gets to a page first
+// (the worker starts after its pause: some pages are asked for before it, the rest after it has them).
+TEST(ScratchShape, ShapesDecodedAheadMatchTheOnesDecodedOnUse) {
+    std::ifstream in(AssetsDir() + "/atlas.json");
+    ASSERT_TRUE(in) << "built art needed";
+    nlohmann::json manifest = nlohmann::json::parse(in);
+    std::map<int, std::string> onePerPage;
+    for (auto& [name, v] : manifest["sprites"].items())
+        onePerPage.try_emplace(v["page"].get<int>(), name);
+    ASSERT_GT(onePerPage.size(), 2u);
+
+    SpriteShapes ahead, onUse;
+    ahead.DecodeAhead();
+    std::vector<uint8_t> a, b;
+    bool first = true;
+    for (auto& [page, name] : onePerPage) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(onUse.Sample(name, 24, 24, false, true, b));
+        ASSERT_TRUE(ahead.Sample(name, 24, 24, false, true, a));
+        EXPECT_EQ(a, b);
+        if (first) // the rest once the worker is under way
+            std::this_thread::sleep_for(SpriteShapes::kAheadPause * 2);
+        first = false;
+    }
+    SpriteShapes closedAtOnce; // closing before the worker's pause ends decodes nothing and does not wait
+    closedAtOnce.DecodeAhead();
 }
