@@ -57,12 +57,14 @@ bool AdInspector::Serves(Network network, Format format) {
 }
 
 bool AdInspector::Ready(Network network, Format format) const {
-    const AdFormatState* f = Find(OrvaneAds::Instance().State(), network, format);
+    const AdManagerState state = OrvaneAds::Instance().State(); // Find points into it
+    const AdFormatState* f = Find(state, network, format);
     return f && f->served && f->ready;
 }
 
 std::optional<double> AdInspector::HeldAge(Network network, Format format) const {
-    const AdFormatState* f = Find(OrvaneAds::Instance().State(), network, format);
+    const AdManagerState state = OrvaneAds::Instance().State();
+    const AdFormatState* f = Find(state, network, format);
     if (!f || !f->served || f->heldAge < 0)
         return std::nullopt;
     return f->heldAge;
