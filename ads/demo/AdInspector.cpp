@@ -243,6 +243,9 @@ void AdSimControls::ClockForward() {
 }
 
 void AdSimControls::LeaveAndReturn() {
+    if (returnPending_)
+        return;
+    returnPending_ = true;
     engine().app.SetFocus(false);
     Said("the app went to the background");
     StartRoutine(ComeBack());
@@ -250,8 +253,17 @@ void AdSimControls::LeaveAndReturn() {
 
 engine::Routine AdSimControls::ComeBack() {
     co_await engine::WaitReal(kComeBackAfter);
+    returnPending_ = false;
     engine().app.SetFocus(true);
     Said("the app came back");
+}
+
+void AdSimControls::OnDisable() {
+    if (!returnPending_)
+        return;
+    returnPending_ = false;
+    if (engine::Engine* e = engine::Engine::TryGet())
+        e->app.SetFocus(true);
 }
 
 void AdSimControls::ToggleNetwork() {

@@ -215,6 +215,11 @@ TEST_F(AdDemoScreen, TheNetworksControlsReproduceNoFillExpiryAFailedShowAndStale
     play->Frames(2);
     EXPECT_FALSE(in.Ready(Net::Mobile, Fmt::AppOpen)) << "four hours make every held ad stale";
     EXPECT_NE(in.StateLine().find("ad clock 4:00 h"), std::string::npos) << in.StateLine();
+    c.LeaveAndReturn();
+    play->Frames(1);
+    EXPECT_FALSE(engine->app.hasFocus);
+    play->Load("Demo"); // left before the return: the app must not stay in the background
+    EXPECT_TRUE(engine->app.hasFocus);
 }
 
 TEST_F(AdDemoScreen, OfflineItShowsThePanelAndRetryOnlineBringsBackOneManager) {
@@ -284,6 +289,23 @@ TEST_F(AdDemoScreen, EverySceneOfTheBuildListHasItsMusic) {
         EXPECT_EQ(source->clip.name, player->audios[i].name);
         EXPECT_TRUE(source->IsPlaying());
     }
+}
+
+TEST_F(AdDemoScreen, OpenedOnItsOwnItBringsThePlayersTuneList) {
+    Boot();
+    play->Frames(2);
+    std::vector<std::string> game;
+    for (const auto& clip : GameMusicPlayer::Instance()->audios)
+        game.push_back(clip.name);
+    TearDown();
+    SetUp();
+    Open();
+    ASSERT_NE(GameMusicPlayer::Instance(), nullptr);
+    std::vector<std::string> own;
+    for (const auto& clip : GameMusicPlayer::Instance()->audios)
+        own.push_back(clip.name);
+    EXPECT_EQ(own, game) << "the test screen's player and the splash's list the same tunes";
+    EXPECT_TRUE(GameMusicPlayer::Instance()->gameObject().Get<engine::SoundSource>()->IsPlaying());
 }
 
 // The game itself needs no network: offline from the start, a fresh game plays through the kitchen to the doll
