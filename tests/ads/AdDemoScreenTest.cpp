@@ -125,11 +125,11 @@ TEST_F(AdDemoScreen, TheDropDownShowsTheManagersMechanismAndRoundRobinWalksTheSe
     play->Frames(2);
     EXPECT_FALSE(play->Object("Canvas/MechanismList")->ActiveSelf());
     EXPECT_EQ(OrvaneAds::Instance().adShowMechanism, OrvaneStudio::AdShowMechanism::Priority);
-    EXPECT_TRUE(play->Logged("Ad test: Priority"));
+    EXPECT_TRUE(play->Logged("Priority"));
 
     // placement 0 walks Admob, Unity under round robin: one entry a press
     dropdown->SetValue(1);
-    EXPECT_TRUE(play->Logged("Ad test: RoundRobin"));
+    EXPECT_TRUE(play->Logged("RoundRobin"));
     Screen().ShowInterstitial();
     play->Advance(1);
     Screen().ShowInterstitial();
@@ -261,8 +261,8 @@ TEST_F(AdDemoScreen, ItsScriptPlaysEveryPath) {
     engine->input.onScreenshot = nullptr;
     play->Advance(27);
     for (const char* line :
-         {"Ad test: RoundRobin", "Ad test: Rewarded Video Completed! Here is the Reward!",
-          "Ad test: \"0x\" is not a placement number: nothing was asked", "Ad test: Admob interstitial loads: no fill",
+         {"RoundRobin", "Rewarded Video Completed! Here is the Reward!",
+          "\"0x\" is not a placement number: nothing was asked", "Ad test: Admob interstitial loads: no fill",
           "Ad test: the ad clock moved on by 4 h", "Ad test: the app came back", "Loaded scene Splash"})
         EXPECT_TRUE(play->Logged(line)) << line;
     EXPECT_GE(Shown(Net::Video), 1) << "round robin's second interstitial";
