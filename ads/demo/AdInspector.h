@@ -101,6 +101,8 @@ public:
     void ToggleNetwork();
 
     void Start() override;
+    /// A return still to come is made at once: leaving the screen must not leave the app in the background.
+    void OnDisable() override;
 
 private:
     enum class Answer : uint8_t { FreePlay, Fill, NoFill, Error, Hold };
@@ -113,6 +115,7 @@ private:
     std::array<std::array<Answer, engine::AdSimulator::kFormats>, engine::AdSimulator::kNetworks> answers_{};
     std::array<std::array<int, engine::AdSimulator::kFormats>, engine::AdSimulator::kNetworks> latency_{};
     std::string last_;
+    bool returnPending_ = false;
 };
 
 } // namespace OrvaneStudio

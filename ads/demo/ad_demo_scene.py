@@ -146,7 +146,7 @@ def inspector_card():
             lamps.append("Canvas/Inspector/" + lamp)
             ages.append("Canvas/Inspector/" + age)
     kids.append(text("", (12.8, 1.0), 0.28, INK, "UpperLeft", "State", (0, 1.25)))
-    kids.append(text("", (12.8, 5.5), 0.22, BROWN, "UpperLeft", "Events", (0, -2.35)))
+    kids.append(text("", (12.8, 5.6), 0.26, BROWN, "UpperLeft", "Events", (0, -2.4)))
     return {"name": "Inspector", "position": [0, -1.85],
             "components": [rect((13.4, 10.7)), {"type": "Image", "sprite": "adtest/inspector",
                                                 "raycastTarget": False},
