@@ -115,6 +115,14 @@ void AdInspector::Refresh() {
                                 : s && s->loading      ? "loading"
                                                        : "-";
         }
+    for (int n = 0; n < kNetworks && n < int(networkNames.size()); ++n)
+        if (engine::Text* t = networkNames[size_t(n)].Get()) {
+            const char* name = ManagerName(Network(n));
+            bool started = false;
+            for (const AdNetworkState& net : state.networks)
+                started = started || (net.name == name && net.initialized);
+            t->text = started ? std::string(name) : std::string(name) + "\n(starting)";
+        }
     if (engine::Text* t = stateText.Get())
         t->text = StateLine();
     const uint64_t count = OrvaneAds::Instance().EventCount();
@@ -282,6 +290,7 @@ namespace {
 engine::Registration<AdInspector> inspector([](auto& r) {
     r.Field("lamps", &AdInspector::lamps)
         .Field("ages", &AdInspector::ages)
+        .Field("networkNames", &AdInspector::networkNames)
         .Field("stateText", &AdInspector::stateText)
         .Field("eventsText", &AdInspector::eventsText)
         .Field("readyColor", &AdInspector::readyColor)

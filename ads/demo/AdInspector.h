@@ -32,6 +32,8 @@ public:
     /// engine::AdSimulator (mobile, video) and format by format (banner, MREC, interstitial, rewarded, app-open).
     std::vector<engine::Handle<engine::Image>> lamps;
     std::vector<engine::Handle<engine::Text>> ages;
+    /// Each network's name, with "starting" until its SDK reported that it started (mobile, video).
+    std::vector<engine::Handle<engine::Text>> networkNames;
     /// Mechanism, round-robin counters, app-open and stop-ads flags, the ad clock.
     engine::Handle<engine::Text> stateText;
     /// The last twenty events, newest last.

@@ -134,7 +134,7 @@ def inspector_card():
     lamps, ages = [], []
     for n, net in enumerate(NETWORKS):
         y = 3.5 - n * 0.95
-        kids.append(text(net, (2.2, 0.6), 0.36, INK, "MiddleLeft", "Net%d" % n, (-5.2, y - 0.15)))
+        kids.append(text(net, (2.2, 0.9), 0.34, INK, "MiddleLeft", "Net%d" % n, (-5.2, y - 0.15)))
         for f in range(len(FORMATS)):
             x = col0 + f * 2.15
             lamp = "Lamp%d_%d" % (n, f)
@@ -151,7 +151,7 @@ def inspector_card():
             "components": [rect((13.4, 10.7)), {"type": "Image", "sprite": "adtest/inspector",
                                                 "raycastTarget": False},
                            {"type": "AdInspector", "lamps": lamps,
-                            "ages": ages,
+                            "ages": ages, "networkNames": ["Canvas/Inspector/Net%d" % n for n in range(len(NETWORKS))],
                             "stateText": "Canvas/Inspector/State", "eventsText": "Canvas/Inspector/Events"}],
             "children": kids}
 

@@ -177,6 +177,13 @@ TEST_F(AdDemoScreen, TheInspectorShowsAnInterstitialAndARewardedVideoGoByAndTheP
         << "the age starts again with the reloaded ad";
 }
 
+TEST_F(AdDemoScreen, EachNetworkSaysWhileItIsStarting) {
+    engine->ads.ScriptInit(Net::Video, {AdSimulator::InitAnswer::Kind::Hang});
+    Open();
+    EXPECT_EQ(play->Get<engine::Text>("Canvas/Inspector/Net0")->text, "Admob");
+    EXPECT_EQ(play->Get<engine::Text>("Canvas/Inspector/Net1")->text, "Unity\n(starting)");
+}
+
 TEST_F(AdDemoScreen, TheNetworksControlsReproduceNoFillExpiryAFailedShowAndStaleness) {
     Open();
     AdInspector& in = Inspector();
