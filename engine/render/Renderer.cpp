@@ -75,17 +75,18 @@ EM_JS(int, frosting_page_alpha_rows, (int slot, int y0, int rows, uint8_t* dst),
     if (!p || !p.bitmap)
         return 0;
     var w = p.bitmap.width;
-    if (!p.ctx) {
-        var c = typeof OffscreenCanvas == 'function' ? new OffscreenCanvas(w, p.bitmap.height)
-                                                     : document.createElement('canvas');
+    // a canvas of one strip: each call draws only its rows, so no frame draws the whole page
+    if (!p.ctx || p.ctx.canvas.height != rows) {
+        var c = typeof OffscreenCanvas == 'function' ? new OffscreenCanvas(w, rows) : document.createElement('canvas');
         c.width = w;
-        c.height = p.bitmap.height;
+        c.height = rows;
         p.ctx = c.getContext('2d', {willReadFrequently : true});
         if (!p.ctx)
             return 0;
-        p.ctx.drawImage(p.bitmap, 0, 0);
     }
-    var px = p.ctx.getImageData(0, y0, w, rows).data;
+    p.ctx.clearRect(0, 0, w, rows);
+    p.ctx.drawImage(p.bitmap, 0, y0, w, rows, 0, 0, w, rows);
+    var px = p.ctx.getImageData(0, 0, w, rows).data;
     for (var i = 0, n = w * rows; i < n; ++i)
         HEAPU8[dst + i] = px[i * 4 + 3];
     return 1;
