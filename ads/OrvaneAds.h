@@ -3,7 +3,9 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -122,6 +124,9 @@ public:
     static constexpr size_t kRecentEvents = 20;
     /// The manager's flags and counters and each registered network's formats, now.
     AdManagerState State() const;
+    /// One network's state of one format, by the network's short name ("Admob", "Unity"); empty when no such
+    /// network is registered. A copy: safe to keep.
+    std::optional<AdFormatState> FormatState(std::string_view network, AdFormat format) const;
     /// The last ad events, oldest first (at most kRecentEvents).
     const std::deque<AdEventRecord>& RecentEvents() const { return recentEvents_; }
     /// Ad events recorded since the manager was made (a screen redraws its list when this moves).

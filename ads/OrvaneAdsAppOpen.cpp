@@ -108,6 +108,13 @@ void OrvaneAds::ApplyQaAppOpenSetting() {
     }
 }
 
+std::optional<AdFormatState> OrvaneAds::FormatState(std::string_view network, AdFormat format) const {
+    for (const auto& n : adNetworks)
+        if (network == n->NetworkName())
+            return n->Inspect(format);
+    return std::nullopt;
+}
+
 AdManagerState OrvaneAds::State() const {
     AdManagerState s;
     s.stopShowingAds = stopShowingAds;

@@ -146,10 +146,12 @@ void AdmobAdsController::ShowBanner(int32_t id, BannerAdSize size, AdPosition po
 }
 
 void AdmobAdsController::ShowBanner(int32_t id) {
-    if (auto it = bannerViews.find(id); it != bannerViews.end())
+    if (auto it = bannerViews.find(id); it != bannerViews.end()) {
         Port().ShowBanner(it->second);
-    else
+        bannerHidden_.erase(id);
+    } else {
         LoadAndShowBanner(id);
+    }
 }
 
 void AdmobAdsController::LoadAndShowBanner(int32_t id) {
@@ -176,6 +178,7 @@ void AdmobAdsController::LoadAndShowBanner(int32_t id) {
         request.extras[kCollapsibleExtra] = top ? "top" : "bottom";
     }
     bannerViews[id] = view;
+    bannerHidden_.erase(id);
     if (initialized_)
         port.LoadBanner(view, request);
     else
@@ -184,8 +187,10 @@ void AdmobAdsController::LoadAndShowBanner(int32_t id) {
 }
 
 void AdmobAdsController::HideBanner(int32_t id) {
-    if (auto it = bannerViews.find(id); it != bannerViews.end())
+    if (auto it = bannerViews.find(id); it != bannerViews.end()) {
         Port().HideBanner(it->second);
+        bannerHidden_.insert(id);
+    }
 }
 
 void AdmobAdsController::DestroyBanner(int32_t id) {
@@ -193,6 +198,7 @@ void AdmobAdsController::DestroyBanner(int32_t id) {
         Port().DestroyBanner(it->second);
         bannerViews.erase(it);
         bannerWaiting_.erase(id);
+        bannerHidden_.erase(id);
     }
 }
 
@@ -210,6 +216,7 @@ void AdmobAdsController::HandleBannerFailedToLoad(const AdError& args) {
 
 void AdmobAdsController::ShowMREC(AdPosition position) {
     mrecAdPosition = MapPosition(position);
+    mrecHidden_ = false;
     if (mrecAdView)
         Port().ShowBanner(mrecAdView); // it stays where it was made
     else
@@ -244,6 +251,7 @@ void AdmobAdsController::HideMREC() {
     if (!mrecAdView)
         return;
     Port().HideBanner(mrecAdView);
+    mrecHidden_ = true;
     Log::Info("Hiding Large Banner ad...");
 }
 
@@ -552,10 +560,13 @@ AdFormatState AdmobAdsController::Inspect(AdFormat format) const {
     auto* self = const_cast<AdmobAdsController*>(this); // the SDK's can-show query changes nothing
     switch (format) {
     case AdFormat::Banner:
-        st.ready = st.onScreen = !bannerViews.empty();
+        // ready: some placement has a banner view; on screen: one of them is not hidden
+        st.ready = !bannerViews.empty();
+        st.onScreen = bannerViews.size() > bannerHidden_.size();
         return st;
     case AdFormat::Mrec:
-        st.ready = st.onScreen = mrecAdView != 0;
+        st.ready = mrecAdView != 0;
+        st.onScreen = mrecAdView != 0 && !mrecHidden_;
         return st;
     default:
         break;

@@ -2,6 +2,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "ads/adapters/AdNetworkBase.h"
@@ -121,6 +122,7 @@ private:
     engine::MobileAdsPort* port_ = nullptr;
     std::map<int32_t, engine::AdObjectId> bannerViews; ///< each placement's banner
     std::map<int32_t, bool> bannerWaiting_;            ///< banners made before the SDK started: load them then
+    std::set<int32_t> bannerHidden_;                   ///< placements whose banner the game hid
     std::array<FullScreen, kSlots> slots_{};
     engine::AdSizeDp bannerAdSize = engine::AdSizeDp::Standard();
     engine::AdViewPosition bannerAdPosition = engine::AdViewPosition::Top;
@@ -128,6 +130,7 @@ private:
     engine::AdObjectId mrecAdView = 0;
     engine::AdViewPosition mrecAdPosition = engine::AdViewPosition::Top;
     bool mrecWaiting_ = false;
+    bool mrecHidden_ = false;
     double appOpenExpireTime = 0;
     bool isShowingAppOpenAd = false;
     bool initStarted_ = false;

@@ -57,12 +57,14 @@ bool AdInspector::Serves(Network network, Format format) {
 }
 
 bool AdInspector::Ready(Network network, Format format) const {
-    const AdFormatState* f = Find(OrvaneAds::Instance().State(), network, format);
+    const AdManagerState state = OrvaneAds::Instance().State(); // Find points into it
+    const AdFormatState* f = Find(state, network, format);
     return f && f->served && f->ready;
 }
 
 std::optional<double> AdInspector::HeldAge(Network network, Format format) const {
-    const AdFormatState* f = Find(OrvaneAds::Instance().State(), network, format);
+    const AdManagerState state = OrvaneAds::Instance().State();
+    const AdFormatState* f = Find(state, network, format);
     if (!f || !f->served || f->heldAge < 0)
         return std::nullopt;
     return f->heldAge;
@@ -113,6 +115,14 @@ void AdInspector::Refresh() {
                                 : s && s->loading      ? "loading"
                                                        : "-";
         }
+    for (int n = 0; n < kNetworks && n < int(networkNames.size()); ++n)
+        if (engine::Text* t = networkNames[size_t(n)].Get()) {
+            const char* name = ManagerName(Network(n));
+            bool started = false;
+            for (const AdNetworkState& net : state.networks)
+                started = started || (net.name == name && net.initialized);
+            t->text = started ? std::string(name) : std::string(name) + "\n(starting)";
+        }
     if (engine::Text* t = stateText.Get())
         t->text = StateLine();
     const uint64_t count = OrvaneAds::Instance().EventCount();
@@ -156,6 +166,8 @@ void AdSimControls::Refresh() {
                       ? std::string("not served by this network")
                       : std::string("loads: ") + kAnswers[size_t(answers_[n][f])] +
                             (answers_[n][f] == Answer::FreePlay ? "" : std::string(" after ") + delay);
+        if (!last_.empty())
+            t->text += "   (last: " + last_ + ")";
     }
 }
 
@@ -243,6 +255,9 @@ void AdSimControls::ClockForward() {
 }
 
 void AdSimControls::LeaveAndReturn() {
+    if (returnPending_)
+        return;
+    returnPending_ = true;
     engine().app.SetFocus(false);
     Said("the app went to the background");
     StartRoutine(ComeBack());
@@ -250,8 +265,17 @@ void AdSimControls::LeaveAndReturn() {
 
 engine::Routine AdSimControls::ComeBack() {
     co_await engine::WaitReal(kComeBackAfter);
+    returnPending_ = false;
     engine().app.SetFocus(true);
     Said("the app came back");
+}
+
+void AdSimControls::OnDisable() {
+    if (!returnPending_)
+        return;
+    returnPending_ = false;
+    if (engine::Engine* e = engine::Engine::TryGet())
+        e->app.SetFocus(true);
 }
 
 void AdSimControls::ToggleNetwork() {
@@ -266,6 +290,7 @@ namespace {
 engine::Registration<AdInspector> inspector([](auto& r) {
     r.Field("lamps", &AdInspector::lamps)
         .Field("ages", &AdInspector::ages)
+        .Field("networkNames", &AdInspector::networkNames)
         .Field("stateText", &AdInspector::stateText)
         .Field("eventsText", &AdInspector::eventsText)
         .Field("readyColor", &AdInspector::readyColor)

@@ -32,6 +32,8 @@ public:
     /// engine::AdSimulator (mobile, video) and format by format (banner, MREC, interstitial, rewarded, app-open).
     std::vector<engine::Handle<engine::Image>> lamps;
     std::vector<engine::Handle<engine::Text>> ages;
+    /// Each network's name, with "starting" until its SDK reported that it started (mobile, video).
+    std::vector<engine::Handle<engine::Text>> networkNames;
     /// Mechanism, round-robin counters, app-open and stop-ads flags, the ad clock.
     engine::Handle<engine::Text> stateText;
     /// The last twenty events, newest last.
@@ -101,6 +103,8 @@ public:
     void ToggleNetwork();
 
     void Start() override;
+    /// A return still to come is made at once: leaving the screen must not leave the app in the background.
+    void OnDisable() override;
 
 private:
     enum class Answer : uint8_t { FreePlay, Fill, NoFill, Error, Hold };
@@ -113,6 +117,7 @@ private:
     std::array<std::array<Answer, engine::AdSimulator::kFormats>, engine::AdSimulator::kNetworks> answers_{};
     std::array<std::array<int, engine::AdSimulator::kFormats>, engine::AdSimulator::kNetworks> latency_{};
     std::string last_;
+    bool returnPending_ = false;
 };
 
 } // namespace OrvaneStudio

@@ -11,7 +11,6 @@
 namespace OrvaneStudio {
 
 namespace {
-constexpr const char* kPrefix = "Ad test: ";
 constexpr int kPriorityEntry = 0;
 constexpr int kRoundRobinEntry = 1;
 
@@ -44,7 +43,7 @@ std::optional<int32_t> Demo::ParsePlacement(std::string_view text) {
 }
 
 void Demo::Say(const std::string& line) {
-    engine::Log::Info(kPrefix + line);
+    engine::Log::Info(line); // the mechanism's name and the reward line go to the log word for word
     if (engine::Text* t = statusText.Get())
         t->text = line;
 }
@@ -144,7 +143,7 @@ void Demo::ShowRewarded() {
                 if (engine::SoundSource* s = demo->rewardSound.Get())
                     s->Play();
             } else
-                engine::Log::Info(std::string(kPrefix) + kRewardLine);
+                engine::Log::Info(kRewardLine);
         });
         Say("ShowRewardedVideo(" + std::to_string(*i) + ", reward line)");
     }
@@ -221,6 +220,11 @@ void Demo::LoadScene() {
     engine().scenes.Load(name);
 }
 
+void Demo::ToggleMechanisms() {
+    if (engine::Dropdown* d = adShowMechanismDropdown.Get())
+        d->Press();
+}
+
 namespace {
 engine::Registration<Demo> demo([](auto& r) {
     r.Field("sceneIndexInput", &Demo::sceneIndexInput)
@@ -244,7 +248,8 @@ engine::Registration<Demo> demo([](auto& r) {
         .Op("ToggleStopAds", &Demo::ToggleStopAds)
         .Op("NextPlacement", &Demo::NextPlacement)
         .Op("PreviousPlacement", &Demo::PreviousPlacement)
-        .Op("LoadScene", &Demo::LoadScene);
+        .Op("LoadScene", &Demo::LoadScene)
+        .Op("ToggleMechanisms", &Demo::ToggleMechanisms);
 });
 } // namespace
 

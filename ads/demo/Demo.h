@@ -57,6 +57,8 @@ public:
     void PreviousPlacement();
     /// Loads the scene named in the field.
     void LoadScene();
+    /// Opens or closes the drop-down's list (its press, with the press sound bound beside it in the scene).
+    void ToggleMechanisms();
 
     void Start() override;
     void Update() override;

@@ -110,7 +110,8 @@ def manager_card():
             {"name": "Mechanism", "position": [3.75, 2.1],
              "components": [rect((4.0, 1.0)), {"type": "Image", "sprite": "adtest/dropdown"},
                             {"type": "Dropdown", "options": ["Priority", "RoundRobin"], "value": 0,
-                             "captionText": "./Caption"}],
+                             "captionText": "./Caption"},
+                            {"type": "Button", "onClick": [tap_sound(), call("Screen", "Demo", "ToggleMechanisms")]}],
              "children": [text("Priority", (3.0, 0.8), 0.38, INK, "MiddleCenter", "Caption", (-0.35, 0.05))]}]
     y = 1.0
     for r, row in enumerate(OPS):
@@ -133,7 +134,7 @@ def inspector_card():
     lamps, ages = [], []
     for n, net in enumerate(NETWORKS):
         y = 3.5 - n * 0.95
-        kids.append(text(net, (2.2, 0.6), 0.36, INK, "MiddleLeft", "Net%d" % n, (-5.2, y - 0.15)))
+        kids.append(text(net, (2.2, 0.9), 0.34, INK, "MiddleLeft", "Net%d" % n, (-5.2, y - 0.15)))
         for f in range(len(FORMATS)):
             x = col0 + f * 2.15
             lamp = "Lamp%d_%d" % (n, f)
@@ -145,12 +146,12 @@ def inspector_card():
             lamps.append("Canvas/Inspector/" + lamp)
             ages.append("Canvas/Inspector/" + age)
     kids.append(text("", (12.8, 1.0), 0.28, INK, "UpperLeft", "State", (0, 1.25)))
-    kids.append(text("", (12.8, 5.5), 0.22, BROWN, "UpperLeft", "Events", (0, -2.35)))
+    kids.append(text("", (12.8, 5.6), 0.26, BROWN, "UpperLeft", "Events", (0, -2.4)))
     return {"name": "Inspector", "position": [0, -1.85],
             "components": [rect((13.4, 10.7)), {"type": "Image", "sprite": "adtest/inspector",
                                                 "raycastTarget": False},
                            {"type": "AdInspector", "lamps": lamps,
-                            "ages": ages,
+                            "ages": ages, "networkNames": ["Canvas/Inspector/Net%d" % n for n in range(len(NETWORKS))],
                             "stateText": "Canvas/Inspector/State", "eventsText": "Canvas/Inspector/Events"}],
             "children": kids}
 

@@ -42,7 +42,7 @@ public:
     bool quitRequested = false;
     /// Addresses handed over so far (read by tests and the headless runner).
     std::vector<std::string> openedURLs;
-    /// The backend's way of opening an address (none headless).
+    /// The platform bundle's way of opening an address (Platform::openLink; none headless or in tests).
     std::function<void(const std::string&)> opener;
     /// Stands before every address that leaves the game while parentalGate is on; true when it took the address
     /// (it opens it later through OpenURLPastGate, or never). Installed by the game (AppHooks).

@@ -125,11 +125,11 @@ TEST_F(AdDemoScreen, TheDropDownShowsTheManagersMechanismAndRoundRobinWalksTheSe
     play->Frames(2);
     EXPECT_FALSE(play->Object("Canvas/MechanismList")->ActiveSelf());
     EXPECT_EQ(OrvaneAds::Instance().adShowMechanism, OrvaneStudio::AdShowMechanism::Priority);
-    EXPECT_TRUE(play->Logged("Ad test: Priority"));
+    EXPECT_TRUE(play->Logged("Priority"));
 
     // placement 0 walks Admob, Unity under round robin: one entry a press
     dropdown->SetValue(1);
-    EXPECT_TRUE(play->Logged("Ad test: RoundRobin"));
+    EXPECT_TRUE(play->Logged("RoundRobin"));
     Screen().ShowInterstitial();
     play->Advance(1);
     Screen().ShowInterstitial();
@@ -177,6 +177,13 @@ TEST_F(AdDemoScreen, TheInspectorShowsAnInterstitialAndARewardedVideoGoByAndTheP
         << "the age starts again with the reloaded ad";
 }
 
+TEST_F(AdDemoScreen, EachNetworkSaysWhileItIsStarting) {
+    engine->ads.ScriptInit(Net::Video, {AdSimulator::InitAnswer::Kind::Hang});
+    Open();
+    EXPECT_EQ(play->Get<engine::Text>("Canvas/Inspector/Net0")->text, "Admob");
+    EXPECT_EQ(play->Get<engine::Text>("Canvas/Inspector/Net1")->text, "Unity\n(starting)");
+}
+
 TEST_F(AdDemoScreen, TheNetworksControlsReproduceNoFillExpiryAFailedShowAndStaleness) {
     Open();
     AdInspector& in = Inspector();
@@ -215,6 +222,11 @@ TEST_F(AdDemoScreen, TheNetworksControlsReproduceNoFillExpiryAFailedShowAndStale
     play->Frames(2);
     EXPECT_FALSE(in.Ready(Net::Mobile, Fmt::AppOpen)) << "four hours make every held ad stale";
     EXPECT_NE(in.StateLine().find("ad clock 4:00 h"), std::string::npos) << in.StateLine();
+    c.LeaveAndReturn();
+    play->Frames(1);
+    EXPECT_FALSE(engine->app.hasFocus);
+    play->Load("Demo"); // left before the return: the app must not stay in the background
+    EXPECT_TRUE(engine->app.hasFocus);
 }
 
 TEST_F(AdDemoScreen, OfflineItShowsThePanelAndRetryOnlineBringsBackOneManager) {
@@ -256,8 +268,8 @@ TEST_F(AdDemoScreen, ItsScriptPlaysEveryPath) {
     engine->input.onScreenshot = nullptr;
     play->Advance(27);
     for (const char* line :
-         {"Ad test: RoundRobin", "Ad test: Rewarded Video Completed! Here is the Reward!",
-          "Ad test: \"0x\" is not a placement number: nothing was asked", "Ad test: Admob interstitial loads: no fill",
+         {"RoundRobin", "Rewarded Video Completed! Here is the Reward!",
+          "\"0x\" is not a placement number: nothing was asked", "Ad test: Admob interstitial loads: no fill",
           "Ad test: the ad clock moved on by 4 h", "Ad test: the app came back", "Loaded scene Splash"})
         EXPECT_TRUE(play->Logged(line)) << line;
     EXPECT_GE(Shown(Net::Video), 1) << "round robin's second interstitial";
@@ -284,6 +296,23 @@ TEST_F(AdDemoScreen, EverySceneOfTheBuildListHasItsMusic) {
         EXPECT_EQ(source->clip.name, player->audios[i].name);
         EXPECT_TRUE(source->IsPlaying());
     }
+}
+
+TEST_F(AdDemoScreen, OpenedOnItsOwnItBringsThePlayersTuneList) {
+    Boot();
+    play->Frames(2);
+    std::vector<std::string> game;
+    for (const auto& clip : GameMusicPlayer::Instance()->audios)
+        game.push_back(clip.name);
+    TearDown();
+    SetUp();
+    Open();
+    ASSERT_NE(GameMusicPlayer::Instance(), nullptr);
+    std::vector<std::string> own;
+    for (const auto& clip : GameMusicPlayer::Instance()->audios)
+        own.push_back(clip.name);
+    EXPECT_EQ(own, game) << "the test screen's player and the splash's list the same tunes";
+    EXPECT_TRUE(GameMusicPlayer::Instance()->gameObject().Get<engine::SoundSource>()->IsPlaying());
 }
 
 // The game itself needs no network: offline from the start, a fresh game plays through the kitchen to the doll

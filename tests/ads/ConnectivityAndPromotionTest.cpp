@@ -26,9 +26,12 @@ protected:
         panel = e.world.Create("NoNetwork");
         panel->SetActive(false);
         quit = e.world.Create("Quit");
+        retry = e.world.Create("Retry");
+        retry->SetLocalPosition({-2.3f, -2.75f, 0});
         auto* c = e.world.Create("Connection")->Add<CheckInternetConnection>();
         c->networkNotAvailablePanel = panel;
         c->quitButton = quit;
+        c->retryButton = retry;
         c->checkOnUpdate = checkOnUpdate;
         c->canQuit = canQuit;
         e.Frame(kFixedStep);
@@ -41,6 +44,7 @@ protected:
     Engine e;
     GameObject* panel = nullptr;
     GameObject* quit = nullptr;
+    GameObject* retry = nullptr;
     int splashLoads = 0;
 };
 
@@ -74,12 +78,15 @@ TEST_F(NoNetworkPanelTest, ALaterDropShowsThePanelOnlyWhenCheckingEveryFrame) {
 TEST_F(NoNetworkPanelTest, QuitIsOfferedOnlyWhereTheAppCanClose) {
     auto* c = Make(false, true);
     EXPECT_TRUE(quit->ActiveSelf());
+    EXPECT_EQ(retry->LocalPosition().x, -2.3f); // beside Quit
     c->QuitGame();
     EXPECT_TRUE(e.app.quitRequested);
 
     e.app.quitRequested = false;
     c = Make(false, false); // a browser page would freeze
     EXPECT_FALSE(quit->ActiveSelf());
+    EXPECT_EQ(retry->LocalPosition().x, 0.0f); // alone in the middle
+    EXPECT_EQ(retry->LocalPosition().y, -2.75f);
     c->QuitGame();
     EXPECT_FALSE(e.app.quitRequested);
 }

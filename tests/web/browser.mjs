@@ -19,6 +19,7 @@ const { chromium } = require(path.join(here, '../../tools/node/node_modules/play
 
 const kTotalBudgetMs = 170_000; // the whole run stops itself before three minutes
 const kMenuTimeoutMs = 30_000;
+const kDownloadBudgetBytes = 1_500_000; // gzip, every file the site hosts
 // wider than the game's 9:16 screen: bars on both sides, so taps go through the letterbox
 const kViewport = { width: 400, height: 640 };
 const kScale = 2;
@@ -602,6 +603,9 @@ async function main() {
             console.log(`  ${f.name}: raw ${(f.raw / 1024).toFixed(0)} KiB, gzip ${(f.gzip / 1024).toFixed(0)} KiB, brotli ${(f.brotli / 1024).toFixed(0)} KiB`);
         console.log(`fetched: ${[...fetched].join(' ')}; sent precompressed: ${[...encodedSent].sort().join(' ') || 'none'}`);
         const total = sizes.gzip;
+        // what a visitor on a phone waits for: every art page and sound included, it stays under this as art grows
+        check(total < kDownloadBudgetBytes,
+              `the download is under ${(kDownloadBudgetBytes / 1e6).toFixed(1)} MB gzip (${(total / 1e6).toFixed(2)} MB)`);
         console.log(`first drawn frame: ${firstFrameMs.toFixed(0)} ms after navigation`);
         fs.writeFileSync(path.join(out, 'web-figures.json'),
             JSON.stringify({ gzipBytes: total, brotliBytes: sizes.brotli, rawBytes: sizes.raw,
