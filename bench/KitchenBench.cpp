@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -109,8 +110,14 @@ constexpr std::chrono::seconds kSplashRealTime{2};
 
 // Logic time of every frame of the whole kitchen played by its shipped script from a fresh start (splash, menu,
 // grating, batter, mixer, oven, cream, cream mixer, the layer cake brought in): the slowest frame and the median.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 void BM_KitchenWholeRunFrameLogic(benchmark::State& state) {
-    std::vector<double> frames;
+    std::vector<double> frames, cpuFrames;
     for (auto _ : state) {
         state.PauseTiming();
         GameManager1::Instance().ResetForNewRun();
@@ -126,14 +133,18 @@ void BM_KitchenWholeRunFrameLogic(benchmark::State& state) {
         }
         e->input.onScreenshot = nullptr;
         frames.clear();
+        cpuFrames.clear();
         state.ResumeTiming();
         for (int f = 0; f < 125 * 60; ++f) {
             auto t0 = std::chrono::steady_clock::now();
+            double c0 = ThreadCpuMs();
             e->Frame(kFixedStep);
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            double cpu = ThreadCpuMs() - c0;
             frames.push_back(ms);
+            cpuFrames.push_back(cpu);
             if (getenv("KB_SLOW") && ms > 1.0)
-                fprintf(stderr, "slow frame %.3f ms at %.3f (%s)\n", ms, e->time.gameTime,
+                fprintf(stderr, "slow frame %.3f ms (%.3f ms on the CPU) at %.3f (%s)\n", ms, cpu, e->time.gameTime,
                         e->scenes.Active().name.c_str());
         }
         state.PauseTiming();
@@ -144,6 +155,9 @@ void BM_KitchenWholeRunFrameLogic(benchmark::State& state) {
     state.counters["max_frame_ms"] = frames.back();
     state.counters["p99_frame_ms"] = frames[frames.size() * 99 / 100];
     state.counters["median_frame_ms"] = frames[frames.size() / 2];
+    // the same on the thread's CPU clock: a frame the busy machine took the core from is not counted long
+    std::sort(cpuFrames.begin(), cpuFrames.end());
+    state.counters["max_frame_cpu_ms"] = cpuFrames.back();
 }
 BENCHMARK(BM_KitchenWholeRunFrameLogic)->Unit(benchmark::kMillisecond)->Iterations(1);
 

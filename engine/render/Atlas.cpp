@@ -209,6 +209,19 @@ bool Atlas::Upload(AtlasFiles files) {
     return Parse(files.manifest);
 }
 
+std::pair<int, int> Atlas::PageSize(int index) const {
+    if (index < 0 || index >= int(pageSizes_.size()))
+        return {0, 0};
+    return {pageSizes_[size_t(index)].width, pageSizes_[size_t(index)].height};
+}
+
+bool Atlas::AdoptPage(int index, Texture texture) {
+    if (index < 0 || index >= int(pages_.size()) || pages_[size_t(index)].Valid() || !texture.Valid())
+        return false;
+    pages_[size_t(index)] = std::move(texture);
+    return true;
+}
+
 bool Atlas::UploadPage(int index, DecodedPage page) {
     if (index < 0 || index >= int(pages_.size()) || pages_[size_t(index)].Valid())
         return false;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -69,6 +70,10 @@ public:
     bool Upload(AtlasFiles files);
     /// Uploads a page that was deferred; false (logged) when it could not be decoded.
     bool UploadPage(int index, DecodedPage page);
+    /// Width and height of a page, uploaded or not (0 x 0 when there is no such page).
+    std::pair<int, int> PageSize(int index) const;
+    /// Takes a deferred page's texture, filled elsewhere (the browser's own image decoder).
+    bool AdoptPage(int index, Texture texture);
     /// The page's pixels are on the GPU.
     bool PageReady(int page) const { return PageTexture(page) != 0; }
     /// Parses a manifest whose pages are already uploaded (tests, tools); entries on missing pages are skipped.

@@ -135,6 +135,7 @@ private:
     std::vector<PlacedGlyph> glyphs_;
     std::unordered_map<uint64_t, MaskTexture> masks_;
     std::vector<uint8_t> maskRows_;
+    std::vector<uint8_t> shapeAlpha_; ///< browser: a strip of a page's alpha for the picture shapes
     /// Pages drawn from the first frame on; the rest decode on workers after Init.
     static constexpr int kFirstPages = 1;
     struct LatePage {
@@ -142,8 +143,11 @@ private:
         DecodedPage page;
         std::atomic<bool> done{false};
         bool uploaded = false;
+        bool browserDecodes = false; ///< the browser decodes it off the frame (its own image decoder)
+        int shapeRows = -1;          ///< browser: alpha rows handed to the picture shapes so far (-1: none wanted)
     };
     void UploadLatePages(bool all, SpriteShapes* shapes);
+    void UploadBrowserPages(bool all, SpriteShapes* shapes);
     std::thread loader_;
     std::vector<std::thread> pageWorkers_;
     std::vector<std::unique_ptr<LatePage>> latePages_;

@@ -30,6 +30,7 @@ void SpriteShapes::SetFolder(std::string dir) {
     StopWorker();
     aheadState_.clear();
     ahead_.clear();
+    adopting_.clear();
     dir_ = std::move(dir);
     manifestRead_ = false;
     pageFiles_.clear();
@@ -177,10 +178,38 @@ void SpriteShapes::AdoptPage(const std::string& dir, int index, int w, int h, co
     pages_[i] = Pack(w, h, rgba, nullptr);
 }
 
+bool SpriteShapes::AdoptRows(const std::string& dir, int index, int w, int h, int y0, int rows, const uint8_t* alpha) {
+    if (!manifestRead_)
+        ReadManifest();
+    if (dir != dir_ || index < 0 || size_t(index) >= pages_.size() || pages_[size_t(index)].tried ||
+        worker_.joinable() || w <= 0 || h <= 0 || rows <= 0 || y0 + rows > h || !alpha)
+        return false;
+    Page& p = adopting_[index];
+    if (y0 == 0) {
+        p = Page{};
+        p.w = w;
+        p.opaque.assign((size_t(w) * size_t(h) + 7) / 8, 0);
+    } else if (p.w != w || p.h != y0) {
+        adopting_.erase(index); // strips out of order: the page is decoded on first use instead
+        return false;
+    }
+    for (size_t i = size_t(y0) * size_t(w), end = size_t(y0 + rows) * size_t(w); i < end; ++i, ++alpha)
+        if (*alpha >= kOpaqueAlpha)
+            p.opaque[i >> 3] |= uint8_t(1u << (i & 7));
+    p.h = y0 + rows;
+    if (p.h == h) {
+        p.tried = true;
+        pages_[size_t(index)] = std::move(p);
+        adopting_.erase(index);
+    }
+    return true;
+}
+
 const SpriteShapes::Page* SpriteShapes::PageOf(int index) {
     size_t i = size_t(index);
     Page& p = pages_[i];
     if (!p.tried) {
+        adopting_.erase(index);
         bool mine = true;
         if (worker_.joinable()) {
             std::unique_lock lock(aheadMutex_);

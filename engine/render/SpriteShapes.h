@@ -37,6 +37,9 @@ public:
     /// Takes a page's shape from RGBA pixels someone else decoded (the renderer's late pages in the browser), when
     /// `dir` is this folder and the page was not decoded yet.
     void AdoptPage(const std::string& dir, int index, int w, int h, const uint8_t* rgba);
+    /// The same a strip at a time: `rows` rows from `y0` down of a page's alpha (one byte a pixel), strips in order
+    /// from the top. False when the page is not wanted from there (decoded already, another folder or size): stop.
+    bool AdoptRows(const std::string& dir, int index, int w, int h, int y0, int rows, const uint8_t* alpha);
     /// How long DecodeAhead's worker waits before its first page.
     static constexpr std::chrono::milliseconds kAheadPause{300};
 
@@ -78,6 +81,7 @@ private:
     std::condition_variable aheadChanged_;
     std::vector<Ahead> aheadState_;
     std::vector<Page> ahead_;
+    std::map<int, Page> adopting_; ///< pages coming in strips (AdoptRows), with the rows they have so far in `h`
 
     std::string dir_;
     bool manifestRead_ = false;

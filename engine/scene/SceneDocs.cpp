@@ -24,6 +24,7 @@ bool StatFile(const std::string& path, int64_t& size, int64_t& modified) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 // Names of the files under a folder with this extension (any, when empty), without it: "doll/cheer".
 std::set<std::string, std::less<>> ListNames(const fs::path& root, const std::string& extension) {
     std::set<std::string, std::less<>> names;
@@ -38,6 +39,7 @@ std::set<std::string, std::less<>> ListNames(const fs::path& root, const std::st
     }
     return names;
 }
+#endif
 } // namespace
 
 SceneDocs::~SceneDocs() {

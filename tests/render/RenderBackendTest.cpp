@@ -106,13 +106,18 @@ TEST(RenderWindow, OpensAndDrawsUnderXvfb) {
     // Each run starts its display search at a number of its own: two test runs side by side once took the same
     // display, and one lost its window mid-run. A virtual display that does not come up (seen once on a loaded
     // machine: the run never returned) is bounded by a time limit and tried once more on another display.
+    // The virtual display has no session bus: without an address, opening the window makes the bus library fork
+    // to start one, and in a sanitizer build that forked child can stop for ever on the allocator's lock that one
+    // of the game's worker threads held at the fork (the game then waits for it): the run hung before its first
+    // frame. An address that cannot be reached makes the library give up without forking.
     int rc = -1;
     for (int attempt = 0; attempt < 2 && rc != 0; ++attempt) {
         std::remove(shot.c_str());
-        std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEO_X11_FORCE_EGL=1 timeout 90 xvfb-run -a -n " +
-                          std::to_string(100 + ::getpid() % 800 + attempt * 50) + " " +
-                          std::string(FROSTING_BINARY_DIR) + "/frosting --seconds 0.3 --size 90x160 --screenshot " +
-                          shot + " >/dev/null 2>&1";
+        std::string cmd =
+            "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEO_X11_FORCE_EGL=1 "
+            "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/frosting-test-bus timeout 90 xvfb-run -a -n " +
+            std::to_string(100 + ::getpid() % 800 + attempt * 50) + " " + std::string(FROSTING_BINARY_DIR) +
+            "/frosting --seconds 0.3 --size 90x160 --screenshot " + shot + " >/dev/null 2>&1";
         rc = std::system(cmd.c_str());
         if (rc != 0)
             std::printf("window run %d ended with %d\n", attempt + 1, rc);
