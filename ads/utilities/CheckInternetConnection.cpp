@@ -1,6 +1,7 @@
 #include "ads/utilities/CheckInternetConnection.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace OrvaneStudio {
@@ -29,8 +30,14 @@ void CheckInternetConnection::Update() {
 void CheckInternetConnection::CheckForInternet() {
     if (engine().app.InternetReachable())
         return;
-    if (engine::GameObject* panel = networkNotAvailablePanel.Get())
-        panel->SetActive(true);
+    engine::GameObject* panel = networkNotAvailablePanel.Get();
+    if (!panel || panel->ActiveSelf())
+        return;
+    panel->SetActive(true);
+    // one line when the panel comes up, saying what the player can press (a browser page offers no Quit)
+    engine::GameObject* quit = quitButton.Get();
+    engine::Log::Info(quit && quit->ActiveInHierarchy() ? "No network: the panel offers Retry and Quit"
+                                                        : "No network: the panel offers Retry alone");
 }
 
 void CheckInternetConnection::Retry() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,20 @@ TEST_F(NoNetworkPanelTest, QuitIsOfferedOnlyWhereTheAppCanClose) {
     EXPECT_EQ(retry->LocalPosition().y, -2.75f);
     c->QuitGame();
     EXPECT_FALSE(e.app.quitRequested);
+}
+
+// the panel says once, when it comes up, what it offers: the browser test reads this line
+TEST_F(NoNetworkPanelTest, ThePanelLogsWhatItOffersOnceWhenItComesUp) {
+    Offline(true);
+    for (bool canQuit : {true, false}) {
+        LogCapture log;
+        Make(true, canQuit);
+        e.Frame(kFixedStep);
+        ASSERT_TRUE(panel->ActiveSelf());
+        const std::string line =
+            canQuit ? "No network: the panel offers Retry and Quit" : "No network: the panel offers Retry alone";
+        EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(), line), 1) << line;
+    }
 }
 
 // a card with a name label and a store button; addresses open without the grown-up's gate here

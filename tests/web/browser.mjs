@@ -183,39 +183,59 @@ const kWholeGameEvents = ['making_0_start making_0_start=started', 'doll_0_start
     'making_1_end making_1_end=completed', 'making_1_start making_1_start=started',
     'doll_1_start doll_1_start=started', 'doll_end doll_end=completed'];
 
-async function playWholeGame(browser, origin) {
+// Plays an input script in a fresh page of its own (no service worker; every address outside the page aborted, so
+// the ad server is out of reach as in a headless run and the game starts its networks without a configuration).
+// The page takes the screenshots in `wanted` when the script asks for them (each into web-<name>); the run ends
+// when `done(game)` holds, `game` being the game's log lines without their time and level. Returns the page (open
+// until `close`), the console lines, the game's lines, the shots taken with the game lines seen before each, and
+// the wall seconds.
+const gameLines = (lines) => lines.map((l) => /^\d+\.\d{3} \[\w+\] (.*)$/.exec(l)).filter(Boolean).map((m) => m[1]);
+async function playScript(browser, origin, address, wanted, done, timeoutMs) {
     const started = Date.now();
     const ctx = await browser.newContext({ viewport: kViewport, deviceScaleFactor: kScale, hasTouch: true,
         isMobile: true, serviceWorkers: 'block' });
-    // the ad server is out of reach, as in a headless run: the game starts its networks without a configuration
     await ctx.route('**/*', (route) => (route.request().url().startsWith(origin + '/') ? route.continue()
                                                                                          : route.abort('blockedbyclient')));
     const page = await ctx.newPage();
     const lines = [];
     page.on('console', (m) => lines.push(m.text()));
     page.on('pageerror', (e) => lines.push('page error: ' + e.message));
-    const game = () => lines.map((l) => /^\d+\.\d{3} \[\w+\] (.*)$/.exec(l)).filter(Boolean).map((m) => m[1]);
-    const count = (text) => game().filter((l) => l === text).length;
+    const shots = [];
     try {
-        await page.goto(`${origin}/?script=${kWholeGameScript}&fast=${kFastSteps}`, { waitUntil: 'load' });
+        await page.goto(origin + address, { waitUntil: 'load' });
         await page.waitForFunction(() => window.Module, null, { timeout: 30_000 });
         await page.evaluate((wanted) => {
             window.frostingShots = [];
             window.Module.onGameScreenshot = (name) => wanted.includes(name) && window.frostingShots.push(name) > 0;
-        }, kWholeGameShots);
-        const shots = [];
-        for (const until = Date.now() + kWholeGameTimeoutMs; Date.now() < until && count('Loaded scene MainMenu') < 3;) {
+        }, wanted);
+        for (const until = Date.now() + timeoutMs; Date.now() < until && !done(gameLines(lines));) {
             await page.waitForTimeout(50);
             const asked = await page.evaluate(() => window.frostingShots.splice(0)).catch(() => []);
             for (const name of asked) {
                 const file = path.join(out, 'web-' + path.basename(name));
+                const before = gameLines(lines);
                 await page.screenshot({ path: file });
-                shots.push(path.basename(file));
+                shots.push({ name: path.basename(file), before });
                 await page.evaluate(() => window.Module.frostingApp.resume());
             }
             if (lines.some((l) => l.startsWith('page error'))) break;
         }
-        const seconds = ((Date.now() - started) / 1000).toFixed(1);
+    } catch (e) {
+        await ctx.close();
+        throw e;
+    }
+    return { page, lines, game: () => gameLines(lines), shots, seconds: (Date.now() - started) / 1000,
+             close: () => ctx.close() };
+}
+
+async function playWholeGame(browser, origin) {
+    const run = await playScript(browser, origin, `/?script=${kWholeGameScript}&fast=${kFastSteps}`, kWholeGameShots,
+        (game) => game.filter((l) => l === 'Loaded scene MainMenu').length >= 3, kWholeGameTimeoutMs);
+    const { page, lines, game } = run;
+    const count = (text) => game().filter((l) => l === text).length;
+    const shots = run.shots.map((s) => s.name);
+    try {
+        const seconds = run.seconds.toFixed(1);
         const gameSeconds = await page.evaluate(() => window.Module.frostingApp.gameTime()).catch(() => 0);
         console.log(`whole game: ${gameSeconds.toFixed(0)} game seconds in ${seconds} s (${kFastSteps} steps a frame); ` +
                     `screenshots ${shots.join(' ') || 'none'}`);
@@ -245,7 +265,70 @@ async function playWholeGame(browser, origin) {
               `no scene problem, refused argument or script error in the playthrough${[...problems, ...errors].map((l) => ': ' + l).join('')}`);
         if (process.env.FROSTING_WEB_LOG) for (const l of lines) console.log('  | ' + l);
     } finally {
-        await ctx.close();
+        await run.close();
+    }
+}
+
+// The ad test screen opened on its own, played by its shipped script with its simulated networks: round robin's
+// two interstitials (one from each network) and a rewarded video before the inspector's picture, a typed
+// placement that is not a number refused, offline the no-network panel with Retry alone (a page cannot quit),
+// and Retry online back to the splash with the screen's manager the only one (a second would start its networks
+// again).
+const kAdScreenFastSteps = 30;
+const kAdScreenAddress = `/?scene=AdDemo&script=AdDemo.script&ad-sim=AdDemo.adsim&fast=${kAdScreenFastSteps}`;
+const kAdScreenTimeoutMs = 60_000;
+const kAdScreenShots = ['addemo_inspector.png', 'addemo_offline.png'];
+const kAdScreenAfterSplash = 2; // game seconds the splash plays before the managers are counted
+const kRewardLine = 'Rewarded Video Completed! Here is the Reward!';
+const kManagerStarts = 'Initialization Start';
+// the configuration request aborted (no ad server here) is the one error the run expects
+const kExpectedErrors = ["ERROR: Couldn't download the json. the request failed (no reply)"];
+
+async function playAdTestScreen(browser, origin) {
+    const run = await playScript(browser, origin, kAdScreenAddress, kAdScreenShots,
+        (game) => game.includes('Loaded scene Splash'), kAdScreenTimeoutMs);
+    const { page, lines, game } = run;
+    const count = (text) => game().filter((l) => l === text).length;
+    const starts = () => game().filter((l) => l.startsWith(kManagerStarts)).length;
+    try {
+        // a second manager would start its networks within its first frames on the splash: give it the time
+        const splash = lines.map((l) => /^(\d+\.\d{3}) \[\w+\] Loaded scene Splash$/.exec(l)).find(Boolean);
+        const gameTime = () => page.evaluate(() => window.Module.frostingApp.gameTime()).catch(() => 0);
+        for (const until = Date.now() + 10_000; splash && Date.now() < until;) {
+            if ((await gameTime()) >= Number(splash[1]) + kAdScreenAfterSplash) break;
+            await page.waitForTimeout(50);
+        }
+        const shots = run.shots.map((s) => s.name);
+        console.log(`ad test screen: ${(await gameTime()).toFixed(0)} game seconds in ${run.seconds.toFixed(1)} s ` +
+                    `(${kAdScreenFastSteps} steps a frame); screenshots ${shots.join(' ') || 'none'}`);
+        check(count(kRewardLine) === 1 && count('"0x" is not a placement number: nothing was asked') === 1,
+              'the ad test screen pays the rewarded video and refuses the typed placement "0x"');
+        // the inspector's picture comes after round robin's interstitial from each network and the reward
+        const inspector = run.shots.find((s) => s.name === 'web-addemo_inspector.png');
+        const shown = (inspector ? inspector.before : []).filter((l) => l.startsWith('SUCCESS: Showing interstitial ad'));
+        const drawn = inspector ? await regionStats(page, fs.readFileSync(path.join(out, inspector.name)),
+                                                    { x: 0.1, y: 0.1, w: 0.8, h: 0.8 }) : { colours: 0 };
+        check(inspector && inspector.before.includes('RoundRobin') && inspector.before.includes(kRewardLine) &&
+              shown.length === 2 && shown[0].includes('Admob') && shown[1].includes('Unity') && drawn.colours > 8,
+              `the inspector's screenshot is taken after two round-robin interstitials ` +
+              `(${shown.map((l) => l.split(' ')[4]).join(', ')}) and the rewarded video (${drawn.colours} colours)`);
+        const panel = game().filter((l) => l.startsWith('No network: '));
+        check(panel.length === 1 && panel[0] === 'No network: the panel offers Retry alone' &&
+              shots.includes('web-addemo_offline.png'),
+              `offline the no-network panel shows Retry alone, no Quit in a page (${panel.join(' | ') || 'no panel'})`);
+        const loads = game().filter((l) => l.startsWith('Loaded scene ')).map((l) => l.slice(13));
+        check(loads[0] === 'AdDemo' && loads[1] === 'Splash' && starts() === 1,
+              `Retry online goes back to the splash with one ad manager (${loads.join(' ')}; ` +
+              `${starts()} network start-up)`);
+        const errors = lines.filter((l) => l.startsWith('page error') || / \[error\] /.test(l))
+            .filter((l) => !kExpectedErrors.some((e) => l.endsWith('[error] ' + e)));
+        const problems = game().filter((l) => l.includes('scenes/') || l.startsWith('page address') ||
+                                             l.includes('input script') || l.includes('script line'));
+        check(errors.length === 0 && problems.length === 0,
+              `no error, refused argument or script problem on the ad test screen${[...errors, ...problems].map((l) => ': ' + l).join('')}`);
+        if (process.env.FROSTING_WEB_LOG) for (const l of lines) console.log('  | ' + l);
+    } finally {
+        await run.close();
     }
 }
 
@@ -588,6 +671,9 @@ async function main() {
 
         // --- the whole game, two rounds, in the page's test mode ------------------------------------------------
         await playWholeGame(browser, origin);
+
+        // --- the ad test screen, opened on its own, in the page's test mode -------------------------------------
+        await playAdTestScreen(browser, origin);
 
         // --- nothing from outside, the figures ------------------------------------------------------------
         check(outside.length === 0, `nothing downloads from outside the served folder${outside.length ? ': ' + outside.join(' ') : ''}`);
