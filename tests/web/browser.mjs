@@ -1,7 +1,7 @@
 // Browser test of the web build: serves the built folder on a loopback port, drives Debian's Chromium headless
 // through playwright-core and checks that the game loads, draws, reaches the menu, opens the cake list on a tap
-// of Play and keeps its preferences across a reload, and plays the whole game's input script (two rounds) in the
-// page's fast test mode. Screenshots go into the built folder.
+// of Play and keeps its preferences across a reload, and plays the whole game's input script (two rounds) and the
+// ad test screen's script in the page's fast test mode. Screenshots go into the built folder.
 //
 // usage: node tests/web/browser.mjs [site folder] [output folder]   (exit code 0 when every check passed)
 //   defaults: build-web/site (what is served) and build-web (screenshots, web-figures.json)
@@ -285,6 +285,7 @@ const kManagerStarts = 'Initialization Start';
 const kExpectedErrors = ["ERROR: Couldn't download the json. the request failed (no reply)"];
 
 async function playAdTestScreen(browser, origin) {
+    const started = Date.now();
     const run = await playScript(browser, origin, kAdScreenAddress, kAdScreenShots,
         (game) => game.includes('Loaded scene Splash'), kAdScreenTimeoutMs);
     const { page, lines, game } = run;
@@ -299,7 +300,7 @@ async function playAdTestScreen(browser, origin) {
             await page.waitForTimeout(50);
         }
         const shots = run.shots.map((s) => s.name);
-        console.log(`ad test screen: ${(await gameTime()).toFixed(0)} game seconds in ${run.seconds.toFixed(1)} s ` +
+        console.log(`ad test screen: ${(await gameTime()).toFixed(0)} game seconds in ${((Date.now() - started) / 1000).toFixed(1)} s ` +
                     `(${kAdScreenFastSteps} steps a frame); screenshots ${shots.join(' ') || 'none'}`);
         check(count(kRewardLine) === 1 && count('"0x" is not a placement number: nothing was asked') === 1,
               'the ad test screen pays the rewarded video and refuses the typed placement "0x"');
