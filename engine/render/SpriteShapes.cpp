@@ -1,6 +1,10 @@
 #include "engine/render/SpriteShapes.h"
 
 #include <fstream>
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -160,6 +164,11 @@ void SpriteShapes::DecodeAhead() {
             aheadChanged_.notify_all();
         }
     });
+#ifdef __linux__
+    // decoding ahead only uses time no one else wants: the frames, the sounds and the scene files come first
+    sched_param idle{};
+    pthread_setschedparam(worker_.native_handle(), SCHED_IDLE, &idle);
+#endif
 #endif
 }
 
