@@ -2,8 +2,9 @@
 
 #include <fstream>
 #ifdef __linux__
-#include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -13,6 +14,11 @@
 #include "engine/render/Screenshot.h"
 
 namespace engine {
+
+namespace {
+// Niceness of the decode-ahead worker: a tenth of a busy core's share, never starved.
+[[maybe_unused]] constexpr int kAheadNice = 10;
+} // namespace
 
 SpriteShapes::~SpriteShapes() {
     StopWorker();
@@ -141,6 +147,11 @@ void SpriteShapes::DecodeAhead() {
             aheadState_[i] = Ahead::Claimed;
     ahead_.assign(files.size(), Page{});
     worker_ = std::thread([this, files = std::move(files)] {
+#ifdef __linux__
+        // decoding ahead gives way to the frames, the sounds and the scene files when the cores are busy (a
+        // thread's own niceness on Linux)
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kAheadNice);
+#endif
         {
             std::unique_lock lock(aheadMutex_);
             if (aheadChanged_.wait_for(lock, kAheadPause, [this] { return stop_.load(); }))
@@ -164,11 +175,6 @@ void SpriteShapes::DecodeAhead() {
             aheadChanged_.notify_all();
         }
     });
-#ifdef __linux__
-    // decoding ahead only uses time no one else wants: the frames, the sounds and the scene files come first
-    sched_param idle{};
-    pthread_setschedparam(worker_.native_handle(), SCHED_IDLE, &idle);
-#endif
 #endif
 }
 
