@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     SetUpGame(*engine, *options);
-    // a script that cannot be played stops a desktop run; a page says so in its log and plays on
+    // a first scene or a script that cannot be played stops a desktop run; a page says so in its log and plays on
     auto scriptRefused = [&] {
         std::fprintf(stderr, "frosting: %s\n", error.c_str());
 #ifdef __EMSCRIPTEN__
@@ -79,6 +79,13 @@ int main(int argc, char** argv) {
         return true;
 #endif
     };
+    // a scene missing from the build list would leave an empty world playing (a blank window or page)
+    if (!options->scene.empty() && engine->scenes.BuildIndexOf(options->scene) < 0) {
+        error = "no scene '" + options->scene + "' in the build list (scenes/build.json)";
+        if (scriptRefused())
+            return 2;
+        options->scene.clear(); // the page plays the game from its start
+    }
     if (!options->adSim.empty() && !engine::StartAdSimScript(*engine, options->adSim, error) && scriptRefused())
         return 2;
     if (!options->script.empty() && !engine::StartInputScript(*engine, options->script, error) && scriptRefused())

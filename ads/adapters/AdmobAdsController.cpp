@@ -380,8 +380,10 @@ engine::Routine AdmobAdsController::RetryLater(std::weak_ptr<AdmobAdsController*
 }
 
 void AdmobAdsController::Retry(Slot slot) {
-    if (slots_[slot].ad && slot != kAppOpenSlot && Port().CanShowAd(slots_[slot].ad))
-        return; // something else loaded one meanwhile
+    // something else loaded one meanwhile (an app-open ad that is still fresh): keep it
+    const FullScreen& s = slots_[slot];
+    if (s.ad && Port().CanShowAd(s.ad) && (slot != kAppOpenSlot || Port().AdClock() < appOpenExpireTime))
+        return;
     Load(slot, true);
 }
 

@@ -45,7 +45,12 @@ EM_JS(int, frosting_page_decode_start, (const char* path, int slot), {
                                        'image/png'
                                }),
                       {premultiplyAlpha : 'none', colorSpaceConversion : 'none'})
-        .then(function(b) { pages[slot] = {state : 1, bitmap : b}; })
+        .then(function(b) {
+            if (pages[slot])
+                pages[slot] = {state : 1, bitmap : b};
+            else
+                b.close(); // let go meanwhile (decoded in a frame after all)
+        })
         .catch(function() { pages[slot] = {state : -1}; });
     return 1;
 });
@@ -339,7 +344,7 @@ void Renderer::UploadBrowserPages([[maybe_unused]] bool all, [[maybe_unused]] Sp
         if (!all)
             return;
     }
-    // every page is up: the shapes take the alpha of the browser-decoded ones, a strip a frame
+    // a frame that uploaded nothing gives the shapes a strip of the alpha of a page the browser decoded
     constexpr int kShapeRowsAFrame = 128;
     for (auto& slot : latePages_) {
         if (!slot || !slot->browserDecodes || slot->shapeRows < 0)

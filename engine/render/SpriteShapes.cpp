@@ -1,6 +1,11 @@
 #include "engine/render/SpriteShapes.h"
 
 #include <fstream>
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -9,6 +14,11 @@
 #include "engine/render/Screenshot.h"
 
 namespace engine {
+
+namespace {
+// Niceness of the decode-ahead worker: a tenth of a busy core's share, never starved.
+[[maybe_unused]] constexpr int kAheadNice = 10;
+} // namespace
 
 SpriteShapes::~SpriteShapes() {
     StopWorker();
@@ -137,6 +147,11 @@ void SpriteShapes::DecodeAhead() {
             aheadState_[i] = Ahead::Claimed;
     ahead_.assign(files.size(), Page{});
     worker_ = std::thread([this, files = std::move(files)] {
+#ifdef __linux__
+        // decoding ahead gives way to the frames, the sounds and the scene files when the cores are busy (a
+        // thread's own niceness on Linux)
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kAheadNice);
+#endif
         {
             std::unique_lock lock(aheadMutex_);
             if (aheadChanged_.wait_for(lock, kAheadPause, [this] { return stop_.load(); }))

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "engine/platform/CommandLine.h"
 
@@ -83,3 +87,28 @@ TEST(CommandLineHelp, UnknownOptionAndMissingValueAreErrors) {
 }
 
 } // namespace
+
+// The game itself, run headless: a first scene missing from the build list stops the run with an error instead of
+// playing an empty world to the end and reporting success.
+TEST(CommandLineRun, AFirstSceneOutsideTheBuildListStopsTheRun) {
+    struct Case {
+        const char* scene;
+        int exitCode;
+    };
+    const std::string dir = std::string(std::getenv("TEST_TMPDIR")) + "/";
+    for (Case c : {Case{"MainMenu", 0}, Case{"NoSuchScene", 2}}) {
+        const std::string err = dir + "first_scene_" + c.scene + ".err";
+        const std::string cmd = std::string(FROSTING_BINARY_DIR) + "/frosting --headless --seconds 0.1 --scene " +
+                                c.scene + " --prefs " + dir + "first_scene_prefs.json >/dev/null 2>" + err;
+        const int status = std::system(cmd.c_str());
+        std::ifstream in(err);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(WIFEXITED(status)) << c.scene;
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.scene << ": " << text;
+        if (c.exitCode != 0) {
+            EXPECT_NE(text.find("no scene 'NoSuchScene' in the build list"), std::string::npos) << text;
+        }
+        std::remove(err.c_str());
+    }
+    std::remove((dir + "first_scene_prefs.json").c_str());
+}
