@@ -9,8 +9,18 @@
 namespace engine {
 
 void InputField::SetText(std::string value) {
-    if (characterLimit > 0 && int(value.size()) > characterLimit)
-        value.resize(size_t(characterLimit));
+    if (characterLimit > 0) {
+        // the limit counts characters, not bytes: a cut never leaves half of a UTF-8 character behind
+        int characters = 0;
+        for (size_t i = 0; i < value.size(); ++i) {
+            if ((static_cast<unsigned char>(value[i]) & 0xC0) == 0x80)
+                continue;
+            if (characters++ == characterLimit) {
+                value.resize(i);
+                break;
+            }
+        }
+    }
     if (value == text)
         return;
     text = std::move(value);

@@ -300,6 +300,11 @@ TEST_F(InterfaceTest, DropdownAndInputField) {
     EXPECT_EQ(field->text, "123");
     field->Backspace();
     EXPECT_EQ(field->text, "12");
+    field->SetText("ケーキ🎂x"); // the limit counts characters: three whole ones kept, none cut in half
+    EXPECT_EQ(field->text, "ケーキ");
+    field->SetText("é🎂");
+    EXPECT_EQ(field->text, "é🎂");
+    field->SetText("12");
     Tap({4, 4}); // a press elsewhere ends editing
     EXPECT_FALSE(field->IsFocused());
     EXPECT_FALSE(e.app.keyboardVisible);
