@@ -94,6 +94,9 @@ void Input::CancelAll() {
     for (auto& p : pointers_)
         p.held = p.wentDown = p.wentUp = p.moved = false;
     touches_.clear();
+    // a finger that was down is forgotten with its pointer: if its lift goes elsewhere (to what covered the game),
+    // its id is free for the next finger, and its late moves or lift are ignored
+    fingerIds_.clear();
     pressActive_ = false;
     pressedObject_ = {};
     primaryDown_ = primaryHeld_ = primaryUp_ = false;

@@ -242,6 +242,9 @@ TEST(InputFingers, PlatformFingersTakeTheSmallestFreeIdAndKeepIt) {
     EXPECT_EQ(in.FingerPointerId(a, false), -1);
     EXPECT_EQ(in.FingerPointerId(c, true), 1) << "the lifted finger's id is free again";
     EXPECT_EQ(in.FingerPointerId(a, true), 3);
+    in.CancelAll(); // the game was covered while fingers were down: their lifts never come
+    EXPECT_EQ(in.FingerPointerId(a, false), -1) << "a cancelled finger's late move or lift is ignored";
+    EXPECT_EQ(in.FingerPointerId(b, true), 1) << "every id is free again";
 }
 
 TEST(CameraConversion, ScreenToWorldAtTwoScreenSizes) {
