@@ -112,8 +112,7 @@ bool UnityAdsController::Usable(Slot slot) {
         f.refused = key;
         Log::Warning(std::string("UnityAds ") + (slot == kInterstitialSlot ? "interstitial" : "rewarded") +
                      " placement id \"" + id + "\" " + why + ": nothing is loaded for it");
-        Report(slot == kInterstitialSlot ? AdFormat::Interstitial : AdFormat::Rewarded, AdEventKind::Refused,
-               std::string("placement id ") + why);
+        Report(FormatOf(slot), AdEventKind::Refused, std::string("placement id ") + why);
     }
     return false;
 }
@@ -129,8 +128,7 @@ void UnityAdsController::Load(Slot slot, bool isRetry) {
     if (LoadedFlag(slot) || f.loading || !Usable(slot))
         return;
     f.loading = true;
-    Report(slot == kInterstitialSlot ? AdFormat::Interstitial : AdFormat::Rewarded, AdEventKind::LoadAsked,
-           isRetry ? "again" : "");
+    Report(FormatOf(slot), AdEventKind::LoadAsked, isRetry ? "again" : "");
     Port().Load(PlacementOf(slot), relay_);
 }
 
@@ -139,8 +137,7 @@ void UnityAdsController::LoadFailed(Slot slot) {
     if (!recheckAfterLoadFailed || f.retries >= maxRecheckCount)
         return;
     ++f.retries;
-    Report(slot == kInterstitialSlot ? AdFormat::Interstitial : AdFormat::Rewarded, AdEventKind::Retry,
-           std::to_string(f.retries) + " of " + std::to_string(maxRecheckCount));
+    Report(FormatOf(slot), AdEventKind::Retry, std::to_string(f.retries) + " of " + std::to_string(maxRecheckCount));
     engine::Engine::Get().routines.Start(RetryLater(relay_, double(recheckInterval), slot), engine::SlotId{});
 }
 
@@ -174,7 +171,7 @@ void UnityAdsController::Show(Slot slot) {
         Load(slot, false); // the ad is spent either way
         throw;
     }
-    Report(slot == kInterstitialSlot ? AdFormat::Interstitial : AdFormat::Rewarded, AdEventKind::Shown);
+    Report(FormatOf(slot), AdEventKind::Shown);
 }
 
 void UnityAdsController::ShowInterstitial() {
@@ -228,7 +225,7 @@ void UnityAdsController::OnAdLoaded(const std::string& placementId) {
     f.loadedAt = Port().AdClock();
     LoadedFlag(slot) = true;
     Log::Info(slot == kInterstitialSlot ? "UnityAds interstitial loaded!" : "UnityAds Rewarded loaded!");
-    Report(slot == kInterstitialSlot ? AdFormat::Interstitial : AdFormat::Rewarded, AdEventKind::Loaded);
+    Report(FormatOf(slot), AdEventKind::Loaded);
 }
 
 void UnityAdsController::OnFailedToLoad(const std::string& placementId, int error, const std::string&) {
@@ -240,8 +237,7 @@ void UnityAdsController::OnFailedToLoad(const std::string& placementId, int erro
     Log::Info(std::string(slot == kInterstitialSlot ? "UnityAds Interstitial Failed to Load! Error: "
                                                     : "UnityAds Rewarded Failed to Load! Error: ") +
               ErrorName(error));
-    Report(slot == kInterstitialSlot ? AdFormat::Interstitial : AdFormat::Rewarded, AdEventKind::LoadFailed,
-           ErrorName(error));
+    Report(FormatOf(slot), AdEventKind::LoadFailed, ErrorName(error));
     LoadFailed(slot);
 }
 
@@ -253,8 +249,7 @@ void UnityAdsController::OnShowFailure(const std::string& placementId, int error
     slots_[slot].onScreen = false;
     if (slot == kRewardedSlot)
         rewardThisShow_ = nullptr; // nothing was watched
-    Report(slot == kInterstitialSlot ? AdFormat::Interstitial : AdFormat::Rewarded, AdEventKind::ShowFailed,
-           ErrorName(error));
+    Report(FormatOf(slot), AdEventKind::ShowFailed, ErrorName(error));
     // the ad that could not show is spent: a fresh one is asked for, so the format does not stay dead
     Load(slot, false);
 }
@@ -272,7 +267,7 @@ void UnityAdsController::OnShowComplete(const std::string& placementId, engine::
         }
         rewardThisShow_ = nullptr; // a skipped video earns nothing, and a second completion pays nothing
     }
-    Report(slot == kInterstitialSlot ? AdFormat::Interstitial : AdFormat::Rewarded, AdEventKind::Closed,
+    Report(FormatOf(slot), AdEventKind::Closed,
            state == engine::VideoShowCompletion::Completed ? "completed" : "skipped");
     if (slot == kInterstitialSlot)
         LoadInterstitial();

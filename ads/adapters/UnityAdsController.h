@@ -86,6 +86,9 @@ private:
     engine::VideoAdsPort& Port();
     const std::string& PlacementOf(Slot slot) const;
     bool& LoadedFlag(Slot slot) { return slot == kInterstitialSlot ? isInterstitialLoaded : isRewardedLoaded; }
+    static AdFormat FormatOf(Slot slot) {
+        return slot == kInterstitialSlot ? AdFormat::Interstitial : AdFormat::Rewarded;
+    }
     /// The slot a placement id of the SDK's callbacks stands for, or kSlots.
     Slot SlotOf(const std::string& placementId) const;
     /// False (with one log line per id) when the slot's placement id is empty or repeats the interstitial's.
