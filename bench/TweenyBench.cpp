@@ -1,7 +1,7 @@
 // Our tweens side by side with the tweeny library on the same work, in the same run: 10,000 tweens of three
 // floats with back-out easing, each writing its target object's position, played forwards and back for ever.
-// The two are timed in alternating frames so the machine's noise falls on both alike, on the thread's own CPU
-// clock (a shared machine takes the core away now and then; that time belongs to neither).
+// Timed on the thread's own CPU clock (a shared machine takes the core away now and then; that time belongs to
+// neither).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,6 +38,11 @@ struct TweenyProp {
     GameObject* target = nullptr;
 };
 
+// Seven rounds a side, interleaved (ours, theirs, theirs, ours, ...) so a burst of load on the shared machine
+// falls on both; each side's best round is its figure, and the ratio is best against best.
+constexpr int kRounds = 7;
+constexpr int kFramesPerRound = 100;
+
 void BM_TweensVsTweeny10k(benchmark::State& state) {
     Engine e;
     std::vector<TweenyProp> theirs;
@@ -54,31 +59,44 @@ void BM_TweensVsTweeny10k(benchmark::State& state) {
     e.time.Advance(step);
     e.tweens.Update(e.time); // our tweens start on the frame after the one they were made in
 
-    Clock::duration oursTime{}, theirsTime{};
-    for (auto _ : state) {
+    auto oursRound = [&] {
         auto t0 = Clock::now();
-        e.time.Advance(step);
-        e.tweens.Update(e.time);
-        auto t1 = Clock::now();
-        for (auto& p : theirs) {
-            const auto& v = p.tween.step(kStepMs);
-            p.target->SetLocalPosition({v[0], v[1], v[2]});
-            // forwards and back, as our yoyo loops do
-            if (p.tween.direction() > 0 ? p.tween.progress() >= 1.0f : p.tween.progress() <= 0.0f)
-                p.tween.direction() > 0 ? p.tween.backward() : p.tween.forward();
+        for (int f = 0; f < kFramesPerRound; ++f) {
+            e.time.Advance(step);
+            e.tweens.Update(e.time);
         }
-        auto t2 = Clock::now();
-        oursTime += t1 - t0;
-        theirsTime += t2 - t1;
+        return Clock::now() - t0;
+    };
+    auto theirsRound = [&] {
+        auto t0 = Clock::now();
+        for (int f = 0; f < kFramesPerRound; ++f)
+            for (auto& p : theirs) {
+                const auto& v = p.tween.step(kStepMs);
+                p.target->SetLocalPosition({v[0], v[1], v[2]});
+                // forwards and back, as our yoyo loops do
+                if (p.tween.direction() > 0 ? p.tween.progress() >= 1.0f : p.tween.progress() <= 0.0f)
+                    p.tween.direction() > 0 ? p.tween.backward() : p.tween.forward();
+            }
+        return Clock::now() - t0;
+    };
+    Clock::duration oursBest = Clock::duration::max(), theirsBest = Clock::duration::max();
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            bool oursFirst = round % 2 == 0;
+            auto a = oursFirst ? oursRound() : theirsRound();
+            auto b = oursFirst ? theirsRound() : oursRound();
+            oursBest = std::min(oursBest, oursFirst ? a : b);
+            theirsBest = std::min(theirsBest, oursFirst ? b : a);
+        }
     }
     benchmark::DoNotOptimize(theirs[1].target->LocalPosition());
-    double updates = double(state.iterations()) * kTweens;
-    double oursPerUs = updates / std::chrono::duration<double, std::micro>(oursTime).count();
-    double theirsPerUs = updates / std::chrono::duration<double, std::micro>(theirsTime).count();
+    double updates = double(kFramesPerRound) * kTweens;
+    double oursPerUs = updates / std::chrono::duration<double, std::micro>(oursBest).count();
+    double theirsPerUs = updates / std::chrono::duration<double, std::micro>(theirsBest).count();
     state.counters["ours_per_us"] = oursPerUs;
     state.counters["tweeny_per_us"] = theirsPerUs;
     state.counters["ratio"] = oursPerUs / theirsPerUs;
 }
-BENCHMARK(BM_TweensVsTweeny10k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweensVsTweeny10k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

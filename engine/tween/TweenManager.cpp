@@ -84,6 +84,7 @@ TweenManager::TweenManager() {
     cold_.reserve(256);
     free_.reserve(kChunkSize);
     active_.reserve(kChunkSize);
+    activeRecords_.reserve(kChunkSize);
 }
 
 TweenManager::~TweenManager() = default;
@@ -119,6 +120,7 @@ uint32_t TweenManager::Allocate() {
         size_t total = chunks_.size() * kChunkSize;
         free_.reserve(total);
         active_.reserve(total);
+        activeRecords_.reserve(total);
         for (uint32_t i = kChunkSize; i-- > 0;)
             free_.push_back(base + i);
     }
@@ -145,6 +147,7 @@ Tween TweenManager::Begin(uint32_t index, float duration) {
     c.next = {};
     c.sequence = 0;
     active_.push_back(index);
+    activeRecords_.push_back(&r);
     ++liveCount_;
     return Tween(this, {index, c.generation});
 }
@@ -447,8 +450,7 @@ void TweenManager::Update(const Time& time) {
     const double gameDelta = double(time.deltaTime), realDelta = double(time.unscaledDelta);
     size_t n = active_.size(); // tweens made during this pass wait for the next frame
     for (size_t i = 0; i < n; ++i) {
-        uint32_t index = active_[i];
-        Record* r = &At(index);
+        Record* r = activeRecords_[i];
         if (!r->live || r->held || r->paused || r->steppedFrame == frame32)
             continue;
         r->clock += r->realTime ? realDelta : gameDelta;
@@ -465,6 +467,7 @@ void TweenManager::Update(const Time& time) {
                 continue;
             }
         }
+        uint32_t index = active_[i];
         double left = Step(index);
         // a completed sequence member hands the time left over to the next one, this same frame
         while (left >= 0) {
@@ -495,6 +498,7 @@ void TweenManager::Compact() {
     for (size_t i = 0; i < active_.size(); ++i) {
         uint32_t index = active_[i];
         if (At(index).live) {
+            activeRecords_[w] = &At(index);
             active_[w++] = index;
             continue;
         }
@@ -508,6 +512,7 @@ void TweenManager::Compact() {
         free_.push_back(index);
     }
     active_.resize(w);
+    activeRecords_.resize(w);
 }
 
 void TweenManager::KillTarget(SlotId object) {

@@ -192,7 +192,8 @@ private:
     std::vector<std::unique_ptr<Record[]>> chunks_;
     std::vector<std::unique_ptr<Cold[]>> cold_;
     std::vector<uint32_t> free_;
-    std::vector<uint32_t> active_; ///< in the order they were made
+    std::vector<uint32_t> active_;       ///< in the order they were made
+    std::vector<Record*> activeRecords_; ///< the same records, for the frame's walk
     size_t liveCount_ = 0;
     const Time* clock_ = nullptr;
     uint64_t frame_ = 0;
