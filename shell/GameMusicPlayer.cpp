@@ -70,6 +70,19 @@ void GameMusicPlayer::SceneHasBeenLoaded(const SceneInfo& scene, LoadSceneMode) 
         source->Play();
 }
 
+void GameMusicPlayer::ApplySwitches() {
+    Engine& e = Engine::Get();
+    SoundSource* source = Source();
+    int music = e.prefs->GetInt(PrefKeys::MusicB);
+    if (source && music == 1 && source->IsPlaying())
+        source->Stop();
+    else if (source && music != 1 && !source->IsPlaying())
+        source->Play();
+    int sound = e.prefs->GetInt(PrefKeys::SoundB);
+    if (sound == 0 || sound == 1)
+        e.audio.listenerPaused = sound == 1;
+}
+
 void DontDestroy::Awake() {
     Engine::Get().world.KeepAcrossLoads(&gameObject());
 }

@@ -20,6 +20,8 @@ public:
 
     /// Applies the switches and the scene's clip after a scene load.
     void SceneHasBeenLoaded(const engine::SceneInfo& scene, engine::LoadSceneMode mode);
+    /// Applies "MusicB" and "SoundB" at once (a switch was just flipped), between loads.
+    void ApplySwitches();
 
     void Awake() override;
     void OnEnable() override;

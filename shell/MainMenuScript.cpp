@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "shell/GameManager1.h"
 #include "shell/ParentalGate.h"
+#include "shell/ParentsCorner.h"
 #include "shell/PrefKeys.h"
 #include "shell/SceneNames.h"
 
@@ -104,8 +105,8 @@ void MainMenuScript::ClosePanel() {
 }
 
 void MainMenuScript::Update() {
-    if (!Engine::Get().input.KeyPressed("escape") || ParentalGate::Showing())
-        return; // an open gate takes the key itself
+    if (!Engine::Get().input.KeyPressed("escape") || ParentalGate::Showing() || ParentsCorner::Showing())
+        return; // an open gate or parents' corner takes the key itself
     if (popup && popup->ActiveSelf())
         HidePopup();
     else if (SelectionPanel && SelectionPanel->ActiveSelf())

@@ -34,20 +34,41 @@ void ParentalGate::OpenAddress(const std::string& url) {
     Engine::Get().app.OpenURL(url);
 }
 
-bool ParentalGate::Stand(const std::string& url) {
+ParentalGate* ParentalGate::Build() {
     Engine& e = Engine::Get();
-    if (Showing())
-        return true; // one question at a time: a second tap behind the shade opens nothing
     // drawn over the scene's interface, so its shade takes every tap meant for the screen behind it
     GameObject* canvas = e.world.FindActive("Canvas");
     GameObject* gate = SceneLoader::Instantiate(e.world, kPrefab, canvas);
-    auto* g = gate ? gate->Get<ParentalGate>() : nullptr;
+    return gate ? gate->Get<ParentalGate>() : nullptr;
+}
+
+bool ParentalGate::Stand(const std::string& url) {
+    if (Showing())
+        return true; // one question at a time: a second tap behind the shade opens nothing
+    ParentalGate* g = Build();
     if (!g) {
         Log::Error("the grown-up's gate could not be built; the address stays closed");
         return true;
     }
-    g->Ask(url);
+    g->url_ = url;
+    g->Ask();
     return true;
+}
+
+void ParentalGate::Then(std::function<void()> then) {
+    if (!then || Showing())
+        return;
+    if (!Engine::Get().app.parentalGate) {
+        then();
+        return;
+    }
+    ParentalGate* g = Build();
+    if (!g) {
+        Log::Error("the grown-up's gate could not be built; it stays closed");
+        return;
+    }
+    g->then_ = std::move(then);
+    g->Ask();
 }
 
 namespace {
@@ -57,8 +78,7 @@ engine::AppHooks gateHook([](AppServices& app) {
 });
 } // namespace
 
-void ParentalGate::Ask(std::string url) {
-    url_ = std::move(url);
+void ParentalGate::Ask() {
     Random& random = Engine::Get().random;
     // three different numbers from 1 to 9, one of them the one asked for, in a random place
     std::array<int, 9> pool{1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -82,9 +102,12 @@ void ParentalGate::Answer(int index) {
     bool right = choices_[size_t(index)] == target_;
     e.audio.PlayOneShot(right ? kRightSound : kWrongSound);
     // a wrong number closes the gate: guessing again means starting again
-    if (right)
-        e.app.OpenURLPastGate(url_);
+    std::function<void()> then = std::move(then_);
     e.world.Destroy(&gameObject());
+    if (right && then)
+        then();
+    else if (right)
+        e.app.OpenURLPastGate(url_);
 }
 
 void ParentalGate::Close() {

@@ -58,6 +58,14 @@ std::string Preferences::SavedText(const std::map<std::string, int, std::less<>>
     return doc.dump(indented ? 1 : -1, '\t', false, nlohmann::json::error_handler_t::replace) + (indented ? "\n" : "");
 }
 
+void Preferences::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return;
+    values_.erase(it);
+    dirty_ = true;
+}
+
 void Preferences::DeleteAll() {
     if (values_.empty())
         return;

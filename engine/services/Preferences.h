@@ -18,6 +18,8 @@ public:
     bool HasKey(std::string_view key) const;
     /// Forgets every key.
     void DeleteAll();
+    /// Forgets one key (it reads as never written again).
+    void DeleteKey(std::string_view key);
     /// Something changed since the last Persist.
     bool Dirty() const { return dirty_; }
     /// Writes to storage if something changed (the engine calls it at most once a frame and at exit).
