@@ -55,6 +55,8 @@ Routine MainMenuScript::Intro() {
     }
     co_await Wait(0.5);
 
+    // Play comes first, with the title: a child taps it as soon as it can be seen
+    Tweens::Scale(play.Get(), 1.0f, 0.5f).Ease(Ease::OutBack);
     Tweens::Move(Title.Get(), PositionOf(TitleRef), 0.5f);
     co_await Wait(0.5);
     Tweens::Move(pp.Get(), PositionOf(ppRef), 0.5f);
@@ -62,8 +64,6 @@ Routine MainMenuScript::Intro() {
     Tweens::Move(mg.Get(), PositionOf(mgRef), 0.5f);
     co_await Wait(0.5);
     Tweens::Move(rateus.Get(), PositionOf(rateusRef), 0.5f);
-    co_await Wait(0.5);
-    Tweens::Scale(play.Get(), 1.0f, 0.5f).Ease(Ease::OutBack);
 }
 
 void MainMenuScript::Play() {

@@ -149,6 +149,13 @@ void EventSystem::OnDisable() {
         Uninstall(engine());
 }
 
+bool EventSystem::AppearedUnderFinger(const Button& b, double now) const {
+    if (!b.InView())
+        return true;
+    return b.ShownFrame() >= lastPressFrame_ && b.ShownAt() - lastFingerAt_ <= kSettleSeconds &&
+           now - b.ShownAt() < kSettleSeconds;
+}
+
 void EventSystem::Process(Engine& e) {
     const Input& in = e.input;
     Vec2 screen = in.PointerPosition();
@@ -161,6 +168,12 @@ void EventSystem::Process(Engine& e) {
         pressWorld_ = world;
         GameObject* hit = RaycastTop(world);
         GameObject* control = PressControlOf(hit);
+        // a button that has only just come into view under a tapping finger takes no press yet: the press is
+        // swallowed whole (no click at its release, nothing under it pressed either)
+        if (Button* b = control ? Live<Button>(*control) : nullptr; b && AppearedUnderFinger(*b, e.time.realTime))
+            control = nullptr;
+        lastPressFrame_ = e.time.frameCount;
+        lastFingerAt_ = e.time.realTime;
         pressControl_ = control;
         dragView_ = DragViewOf(hit);
         // a press anywhere but on the field being edited ends its editing
@@ -180,6 +193,7 @@ void EventSystem::Process(Engine& e) {
         return;
 
     if (in.PrimaryHeld() || in.PrimaryUp()) {
+        lastFingerAt_ = e.time.realTime;
         ScrollView* view = dragView_.Get();
         if (!dragging_ && view) {
             Vec2 d = screen - pressScreen_;

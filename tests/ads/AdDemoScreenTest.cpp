@@ -119,7 +119,7 @@ TEST_F(AdDemoScreen, TheDropDownShowsTheManagersMechanismAndRoundRobinWalksTheSe
     EXPECT_EQ(dropdown->CaptionText(), "RoundRobin");
 
     play->Tap("Canvas/Manager/Mechanism");
-    play->Frames(2);
+    play->Advance(0.4); // a list that opened under the finger takes taps a moment later
     EXPECT_TRUE(play->Object("Canvas/MechanismList")->ActiveSelf());
     play->Tap("Canvas/MechanismList/Entry0");
     play->Frames(2);

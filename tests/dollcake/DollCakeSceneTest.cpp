@@ -178,6 +178,28 @@ TEST_F(DollCakeFixture, DoublePressesOnEveryControlPlayEachStepOnce) {
     EXPECT_EQ(Count("Doll cake submitted"), 1);
 }
 
+// "Cakes!" opens the row of cakes where it stood: the second tap of a double tap on it picks nothing, and the cake
+// seated is the one the child picks next (here not the centred one under the finger).
+TEST_F(DollCakeFixture, ADoubleTapOnCakesSeatsTheCakeTheChildThenPicks) {
+    for (int c = 0; c < 3; ++c)
+        SaveCake({c, c, c, c, c, c, c, c, c});
+    Open(0);
+    Manager()->Celebrate();
+    play->Advance(3.8);
+    const engine::Vec2 cakes = engine::ObjectTapPoint(*play->Object(P("NextCakeBtn")));
+    play->Tap(cakes);
+    play->Frames(6); // a tenth of a second later, the same finger again
+    play->Tap(cakes);
+    play->Advance(1.0);
+    ASSERT_TRUE(play->Object(P("CakeSelect"))->ActiveSelf()) << "the second tap chose a cake";
+    play->Tap(P("CakeSelect/Scroll/Viewport/Content/Cake0"));
+    play->Advance(1.0);
+    engine::GameObject* cake = Manager()->Cake.Get();
+    EXPECT_EQ(cake->Child(0)->Child(0)->Get<engine::SpriteRenderer>()->sprite.name, "doll/tier_0");
+    EXPECT_EQ(cake->Child(2)->Child(1)->Get<engine::SpriteRenderer>()->sprite.name, "doll/frost_0");
+    EXPECT_EQ(Count("Doll seated on the cake"), 0); // still being brought in
+}
+
 // Eight stamps, then the ninth tap asks for more; a refill gives eight more and both labels follow.
 TEST_F(DollCakeFixture, TheNinthTapOpensTheRefillDialogAndARefillGivesEightMore) {
     Open(0);

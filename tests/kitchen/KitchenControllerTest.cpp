@@ -96,6 +96,7 @@ TEST_P(KitchenExits, GoThroughLoadingWithTheirEndEvent) {
     EnterKitchen();
     if (std::string(GetParam().button) == "OptionalSkipBtn")
         play->Object("Canvas/OptionalSkipBtn")->SetLocalScale({1, 1, 1});
+    play->Advance(0.4); // a button that popped up takes a press once it has been seen a moment
     Vec2 at = engine::ObjectTapPoint(*play->Object(std::string("Canvas/") + GetParam().button));
     play->Press(at);
     play->Release();

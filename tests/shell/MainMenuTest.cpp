@@ -82,7 +82,7 @@ TEST_F(ShellFixture, ChoosingACakeSetsTheLevelAndOpensTheKitchenDirectly) {
     play->Load("MainMenu");
     play->Advance(3.5);
     play->Tap("Canvas/Play");
-    play->Frames(2);
+    play->Advance(0.4); // the list opened under the finger takes taps a moment later
     ASSERT_TRUE(play->Object("Canvas/SelectionPanel")->ActiveInHierarchy());
     play->Tap("Canvas/SelectionPanel/Content/5/Button");
     play->Frames(2);
@@ -136,6 +136,7 @@ TEST_F(ShellFixture, EveryLinkLeavesOnlyThroughTheGrownUpsGate) {
         SCOPED_TRACE(c.link);
         for (size_t r = 0; r < refusals.size(); ++r) {
             play->Tap(c.link);
+            play->Advance(0.4);
             ASSERT_NE(ParentalGate::Showing(), nullptr) << "refusal " << r;
             auto* question = play->Object("Canvas/ParentalGate/Card/Question")->Get<engine::Text>();
             EXPECT_EQ(question->GetText().rfind("Ask a grown-up!\nTap the number ", 0), 0u);
@@ -147,6 +148,7 @@ TEST_F(ShellFixture, EveryLinkLeavesOnlyThroughTheGrownUpsGate) {
             EXPECT_EQ(engine->scenes.Active().name, "MainMenu");
         }
         play->Tap(c.link);
+        play->Advance(0.4);
         play->Tap(kGateAnswers + std::to_string(GateButton(true)));
         play->Frames(1);
         ASSERT_EQ(engine->app.openedURLs.size(), 1u);
@@ -205,8 +207,10 @@ TEST_F(ShellFixture, CakeListClosesByItsButtonEscapeAndBack) {
     engine::GameObject* panel = play->Object("Canvas/SelectionPanel");
     play->Tap("Canvas/Play");
     ASSERT_TRUE(panel->ActiveSelf());
+    play->Advance(0.4);
     play->Tap("Canvas/SelectionPanel/Close");
     EXPECT_FALSE(panel->ActiveSelf());
+    play->Advance(0.4);
     play->Tap("Canvas/Play");
     ASSERT_TRUE(panel->ActiveSelf());
     play->Key("escape"); // the phone's back key arrives as escape
@@ -220,6 +224,7 @@ TEST_F(ShellFixture, LockPopupShowsTheCakeToBakeFirstAndATapDismissesIt) {
     play->Load("MainMenu");
     play->Advance(3.5);
     play->Tap("Canvas/Play");
+    play->Advance(0.4);
     engine::GameObject* popup = play->Object("Canvas/Popup");
     play->Tap("Canvas/SelectionPanel/Content/5/Lock");
     ASSERT_TRUE(popup->ActiveSelf());
