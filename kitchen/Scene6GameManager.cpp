@@ -302,6 +302,7 @@ void Scene6GameManager::EnableInput() {
     if (step_ != Step::PickColour)
         return;
     step_ = Step::Rubbing;
+    Play(tap);
     StartRoutine(EnableInputWait(b));
 }
 
@@ -422,6 +423,7 @@ void Scene6GameManager::DecorBFunc() {
     if (!b)
         return;
     step_ = Step::Placing;
+    Play(tap);
     StartRoutine(DecorBFuncWait(b->SiblingIndex()));
 }
 
@@ -459,10 +461,10 @@ Routine Scene6GameManager::DecorBFuncWait(int decoration) {
             Tweens::LocalMove(next, {p.x, p.y + kLayerStep, 0}, kLayerDropSeconds);
         }
         co_await Wait(kLayerDropSeconds);
+        // the colours are in: they take a press from now, while the layer wobbles
+        step_ = Step::PickColour;
         Play(cakeAppear);
         StartJellyEffect(next);
-        co_await Wait(kSettleSeconds);
-        step_ = Step::PickColour;
         co_return;
     }
     co_await Wait(kSettleSeconds);
@@ -672,6 +674,7 @@ Registration<Scene6GameManager> scene6([](auto& r) {
         .Field("decorAppear", &M::decorAppear)
         .Field("moreCream", &M::moreCream)
         .Field("cakeDone", &M::cakeDone)
+        .Field("tap", &M::tap)
         .Field("toolRot", &M::toolRot)
         .Field("toolSparkles", &M::toolSparkles)
         .Field("rubHint", &M::rubHint);

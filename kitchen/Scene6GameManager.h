@@ -67,6 +67,8 @@ public:
     engine::Handle<engine::GameObject> MoreCreamPanel;       ///< its first child is the dialog box that grows
     engine::Handle<engine::SoundSource> rightAppear, leftAppear, knifeCut, cakeAppear, decorAppear, moreCream;
     engine::Handle<engine::SoundSource> cakeDone; ///< a little fanfare when the last decoration is on
+    /// A colour or a decoration taken (only then: a press the stage cannot take yet makes no sound).
+    engine::Handle<engine::SoundSource> tap;
     /// Spatula's working angle and sparkles while it is held.
     engine::Vec3 toolRot{0, 0, -25};
     engine::Handle<engine::ParticleEffect> toolSparkles;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "dollcake/Drag.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Paths.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/OverlayColor.h"
@@ -170,6 +171,30 @@ TEST_F(LayerCakeFixture, DoublePressesNeverSkipALayerOrSaveTwice) {
             EXPECT_EQ(cake.choice[l][2], l == 0 ? 1 : 4) << "layer " << l;
         }
     }
+}
+
+// After a decoration the next layer drops on and the colours come back: a colour pressed while they are still
+// sliding in does nothing and makes no sound; one pressed once they are in (1.2 s) starts the next coat.
+TEST_F(LayerCakeFixture, TheColoursTakeAPressFromTheMomentTheyAreBack) {
+    Open();
+    BringIn();
+    CutBoth();
+    Coat(0, 0);
+    Coat(0, 0);
+    auto* tap = play->Get<engine::SoundSource>("Scene6/Sounds/Tap");
+    TapDecor("Decor1");
+    play->Advance(0.8);
+    tap->Stop();
+    TapColour(0);
+    play->Frames(1);
+    EXPECT_FALSE(tap->IsPlaying()) << "a press the stage cannot take yet sounds as if it did";
+    EXPECT_FALSE(prefs().HasKey(PrefKeys::BakeCake(1, 0, 0)));
+    play->Advance(0.4);
+    TapColour(0);
+    play->Frames(1);
+    EXPECT_TRUE(tap->IsPlaying());
+    EXPECT_TRUE(prefs().HasKey(PrefKeys::BakeCake(1, 0, 0)));
+    EXPECT_EQ(stage->step(), Scene6GameManager::Step::Rubbing);
 }
 
 // A locked colour offers more cream: No closes the dialog and nothing changes; Yes goes back to the kitchen's
