@@ -61,6 +61,7 @@ protected:
     /// Opens the corner from the menu, answering the gate rightly.
     void OpenCorner() {
         play->Tap("Canvas/Parents");
+        play->Advance(0.4); // the gate came up under the finger: its answers take taps a moment later
         ParentalGate* gate = ParentalGate::Showing();
         ASSERT_NE(gate, nullptr);
         for (int i = 0; i < 3; ++i)
@@ -68,7 +69,7 @@ protected:
                 play->Tap("Canvas/ParentalGate/Card/Answers/" + std::to_string(i));
                 break;
             }
-        play->Frames(1);
+        play->Advance(0.4);
         ASSERT_NE(ParentsCorner::Showing(), nullptr);
     }
     std::string SpriteOf(const std::string& path) { return play->Get<engine::Image>(path)->sprite.name; }
@@ -155,6 +156,7 @@ TEST_F(ParentsCornerFixture, NothingButBothAnswersClearsProgress) {
         {"keep on the second",
          [&] {
              play->Tap(corner + "FirstConfirmation/Card/Yes");
+             play->Advance(0.4);
              play->Tap(corner + "SecondConfirmation/Card/No");
          }},
         {"escape on the second",
@@ -167,7 +169,11 @@ TEST_F(ParentsCornerFixture, NothingButBothAnswersClearsProgress) {
              // the second question has its keep button where the first has its yes
              engine::Vec2 yes = play->PositionOf(corner + "FirstConfirmation/Card/Yes").xy();
              play->Tap(yes);
-             play->Tap(yes);
+             play->Tap(yes); // lands on the question that came up under it: taken by neither
+             play->Advance(0.4);
+             ASSERT_NE(play->Object(corner + "SecondConfirmation"), nullptr);
+             EXPECT_TRUE(play->Object(corner + "SecondConfirmation")->ActiveSelf());
+             play->Tap(corner + "SecondConfirmation/Card/No");
          }},
     };
     for (const Case& c : cases) {
@@ -175,6 +181,7 @@ TEST_F(ParentsCornerFixture, NothingButBothAnswersClearsProgress) {
         OpenCorner();
         ParentsCorner::Showing()->StartAgain(); // bound to the second question only
         play->Tap(corner + "Card/StartAgain");
+        play->Advance(0.4); // the question came up under the finger
         c.steps();
         play->Frames(1);
         EXPECT_EQ(prefs().GetInt(PrefKeys::CurrentCake), 2);
@@ -186,6 +193,7 @@ TEST_F(ParentsCornerFixture, NothingButBothAnswersClearsProgress) {
 
     // a refused gate opens no corner; a build without the gate opens it at once
     play->Tap("Canvas/Parents");
+    play->Advance(0.4);
     play->Tap("Canvas/ParentalGate/Card/Close");
     play->Frames(1);
     EXPECT_EQ(ParentsCorner::Showing(), nullptr);
