@@ -153,6 +153,11 @@ Routine GamePlayManager::SubmitCharacter() {
         cake->SetLocalScale({1, 1, 1});
         cake->SetSiblingIndex(0);
     }
+    // the overlay belongs to the level's room, which goes now: it moves out first, to stay over the change
+    if (GameObject* overlay = m ? m->Loading.Get() : nullptr; overlay && AllCakes) {
+        overlay->SetParent(AllCakes->Parent(), true);
+        overlay->SetSiblingIndex(1 << 20); // last: drawn over the contest
+    }
     if (AllCakes)
         AllCakes->SetActive(false);
     if (ComparisonScene)

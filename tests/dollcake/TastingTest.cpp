@@ -4,6 +4,7 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/render/OverlayColor.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "tests/dollcake/DollCakeFixture.h"
 
 using engine::GameObject;
@@ -95,6 +96,24 @@ TEST_F(DollCakeFixture, TheContestTunePlaysOnlyWithTheMusicOn) {
         EXPECT_EQ(music->clip.name, musicOff ? "music/dollcake" : "music/contest");
         EXPECT_EQ(music->IsPlaying(), !musicOff);
     }
+}
+
+// Submitting covers the change to the contest with the loading overlay: it stays drawn (and fills) while the
+// room behind it turns into the contest, and goes with the interstitial.
+TEST_F(DollCakeFixture, TheContestsLoadingOverlayIsShownOverTheChange) {
+    PlayToSubmit(0);
+    play->Advance(1.0);
+    GameObject* overlay = Manager()->Loading.Get();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(Tasting()->ComparisonScene->ActiveInHierarchy());
+    EXPECT_TRUE(overlay->ActiveInHierarchy()) << "hidden with the decorating room";
+    EXPECT_TRUE(overlay->Get<engine::Image>()->enabled());
+    auto* bar = Manager()->fillImage->Get<engine::Image>();
+    const float early = bar->FillAmount();
+    play->Advance(1.0);
+    EXPECT_GT(bar->FillAmount(), early);
+    play->Advance(2.5);
+    EXPECT_FALSE(overlay->ActiveInHierarchy());
 }
 
 // The rival's looks come from the game's seeded draws: the same seed, the same rival and outcome.
