@@ -326,7 +326,9 @@ def level(i, lv):
                  "viewport": f"{L}/CakeSelect/Scroll/Viewport", "horizontal": True, "vertical": False},
                 {"type": "ScrollRectSnap", "cakeText": f"{L}/CakeSelect/Carousel/Label", "DollOrCake": "Cake",
                  "time": 0.45}],
-               [clipped(ui("Viewport", None, (11.2, 4.4), None, None, [ui("Content", (0, 0), (11.2, 4.4))]))]),
+               # the whole window takes a drag, the padding beside the first and last cake too
+               [clipped(ui("Viewport", None, (11.2, 4.4), image(color="#FFFFFF00"), None,
+                           [ui("Content", (0, 0), (11.2, 4.4))]))]),
             # many saved cakes: the row scrolls and stops on one cake at a time; arrows step one cake
             obj("Carousel", None, None, [
                 ui("Label", (4.7, 2.45), (3.2, 0.9), None, [text("Cake 1", 0.6, "#7A4A32")]),

@@ -54,4 +54,23 @@ TEST_F(CakeCarousel, ManyCakesScrollOneCakeAtATimeAndTheChosenOneIsTheCentredOne
     EXPECT_NEAR(X(row + "5"), Middle(), 0.05f);
 }
 
+// The padding beside the first and the last cake is part of the strip: a drag that starts there moves it.
+TEST_F(CakeCarousel, ADragBesideTheFirstOrLastCakeMovesTheStrip) {
+    OpenWith(5);
+    const float y = play->PositionOf(P("CakeSelect/Scroll")).y;
+    const float step = Manager()->cakeButtonSpacing;
+    const float beside = 0.5f * play->Object(P("CakeSelect/Scroll/Viewport"))->Get<engine::RectSize>()->size.x - 0.4f;
+    play->Drag({Middle() - beside, y}, {Middle() - beside - 1.2f * step, y}, 0.4f); // left of the first
+    play->Advance(1.0);
+    EXPECT_EQ(Label(), "Cake 2");
+    for (int i = 0; i < 3; ++i) {
+        play->Tap(P("CakeSelect/Carousel/Right"));
+        play->Advance(0.6);
+    }
+    ASSERT_EQ(Label(), "Cake 5");
+    play->Drag({Middle() + beside, y}, {Middle() + beside + 1.2f * step, y}, 0.4f); // right of the last
+    play->Advance(1.0);
+    EXPECT_EQ(Label(), "Cake 4");
+}
+
 } // namespace
