@@ -25,6 +25,11 @@ namespace engine {
 
 class EventSystem;
 
+/// Edges of the screen that fingers and sight lose to a notch, rounded corners or a gesture bar, in pixels.
+struct ScreenInsets {
+    int top = 0, right = 0, bottom = 0, left = 0;
+};
+
 /// Settings of one engine instance (from the command line or a test).
 struct EngineConfig {
     uint64_t seed = 0x5eed;
@@ -68,6 +73,8 @@ public:
         config.screenWidth = w;
         config.screenHeight = h;
     }
+    /// The screen's safe-area insets (the browser reads them from the page; none elsewhere).
+    ScreenInsets safeArea;
 
     EngineConfig config;
     Time time;

@@ -50,7 +50,7 @@ void ParticlePlayOnTocuh::Update() {
     if (!cam)
         return;
     Vec3 at = in.PointerWorldPoint();
-    float bottom = cam->gameObject().Position().y - cam->orthographicSize;
+    float bottom = cam->ViewRect().bottom;
     if (at.y < bottom + adStripHeight)
         return;
     at.z = 0;
@@ -129,19 +129,6 @@ void GrayscaleEffect::OnDisable() {
             image->material = nullptr;
 }
 
-// --- anchored to the view ------------------------------------------------------------------------------------
-
-void ViewAnchor::Place() {
-    Camera* cam = Camera::Main();
-    if (!cam)
-        return;
-    Vec3 c = cam->gameObject().Position();
-    Vec3 at = gameObject().Position();
-    Vec3 want{c.x + corner.x * cam->HalfWidth() + offset.x, c.y + corner.y * cam->orthographicSize + offset.y, at.z};
-    if (want.x != at.x || want.y != at.y)
-        gameObject().SetPosition(want);
-}
-
 // --- mini-game placeholder ---------------------------------------------------------------------------------------
 
 void MiniGameManager::CheckResult() {
@@ -178,9 +165,6 @@ Registration<ParticlePlayOnTocuh> touchParticles([](auto& r) {
 Registration<GrayscaleEffect> grayscale([](auto& r) {
     r.Field("shader", &GrayscaleEffect::shader);
     r.Op("CallUpdate", &GrayscaleEffect::CallUpdate);
-});
-Registration<ViewAnchor> viewAnchor([](auto& r) {
-    r.Field("corner", &ViewAnchor::corner).Field("offset", &ViewAnchor::offset);
 });
 Registration<MiniGameManager> miniGame([](auto& r) {
     r.Field("Levels", &MiniGameManager::Levels)

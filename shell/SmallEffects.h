@@ -70,24 +70,6 @@ private:
     void Apply(const engine::MaterialRef& m);
 };
 
-/// Keeps its object at a corner or edge of the main camera's view, whatever the screen's shape (the kitchen's
-/// Home and Skip buttons stay in the top corners on a phone and on the tablet's closer camera).
-class ViewAnchor : public engine::ComponentT<ViewAnchor> {
-public:
-    static constexpr const char* kTypeName = "ViewAnchor";
-
-    /// Where in the view: -1 left/bottom, 0 centre, 1 right/top.
-    engine::Vec2 corner{-1, 1};
-    /// World units from that point (inwards is towards the centre).
-    engine::Vec2 offset{0, 0};
-
-    void Start() override { Place(); }
-    void Update() override { Place(); }
-
-private:
-    void Place();
-};
-
 /// Placeholder of a mini-game screen: its level lists are scene data no screen runs yet.
 class MiniGameManager : public engine::ComponentT<MiniGameManager> {
 public:

@@ -9,9 +9,12 @@ sys.path.insert(0, os.path.dirname(__file__))
 import doll_art as A  # noqa: E402
 
 DOLL_POS = (0.0, 1.2)
-TOOL_IN, TOOL_OUT = (4.6, -2.6), (10.5, -2.6)
+# things put away wait past the widest play area (3:4), so no screen shape shows them
+TOOL_IN, TOOL_OUT = (4.6, -2.6), (14, -2.6)
 PANEL_IN, PANEL_OUT = (-5.3, 1.4), (-10.5, 1.4)
-ACC_IN, ACC_OUT = (0.0, -7.6), (10.5, -7.6)
+ACC_IN, ACC_OUT = (0.0, -7.6), (14, -7.6)
+# below the bunting that hangs across the top of the wall: nothing to press sits on it
+HOME_AT, TASTE_AT, RESULT_Y = (-5.9, 7.6), (0, 7.6), 7.6
 PAINTS = ["#FF9DB5", "#7CC8F2", "#7ED9B5", "#FFD95A", "#B79CF2", "#FF8A65", "#F26D7D", "#5CC6C0"]
 LOCKED = {6, 7}
 ACC_COLOURS = ["#FF9DB5", "#7CC8F2", "#FFD95A", "#7ED9B5", "#B79CF2"]
@@ -73,6 +76,18 @@ def ui(name, pos, size, img=None, comps=None, children=None, **kw):
         c.append(img)
     c += comps or []
     return obj(name, pos, c, children, **kw)
+
+
+def anchored(corner, offset, **kw):
+    """Keeps a control at an edge or corner of the play area (EdgeAnchor)."""
+    c = {"type": "EdgeAnchor", "corner": list(corner), "offset": [round(v, 3) for v in offset]}
+    c.update(kw)
+    return c
+
+
+def inside(pos, **kw):
+    """Leaves a control where it was laid out while it fits the screen, else brings it in from the edge."""
+    return anchored((0, 0), pos, keepInside=True, **kw)
 
 
 def clipped(o):
@@ -239,8 +254,11 @@ def level(i, lv):
     # the hint moves from thing to thing; its arrow bobs inside it
     refs = [obj("AccessoryHint", (0, -5.6), None, [obj("Arrow", None, [sprite("fx/hint", (1.4, 1.7), 45),
                                                                       {"type": "HintBob"}])], active=False),
-            obj("ToolIn", TOOL_IN), obj("ToolOut", TOOL_OUT), obj("PanelIn", PANEL_IN), obj("PanelOut", PANEL_OUT),
-            obj("AccessoryIn", ACC_IN)]
+            obj("ToolIn", TOOL_IN), obj("ToolOut", TOOL_OUT), obj("PanelIn", PANEL_IN, [anchored((-1, 0), (1.6, PANEL_IN[1]))]),
+            # the colour panels wait just past the left edge
+            obj("PanelOut", PANEL_OUT, [anchored((-1, 0), (-1.6, PANEL_OUT[1]), bannerDp=0,
+                                                 carry=[f"{L}/SidePanel", f"{L}/AccessoryPanel"])]),
+            obj("AccessoryIn", ACC_IN, [{"type": "RectSize", "size": [2.6, 2.6]}, inside(ACC_IN)])]
 
     # the cake the doll sits on, and the templates
     def tier_layers(make, t):
@@ -308,18 +326,20 @@ def level(i, lv):
         side, acc_panel,
         obj("Accessories", None, None, acc_buttons),
         ui("NextBtn", (4.6, -7.6), (2, 2), image("doll/btn_done", enabled=False),
-           [button(call("Sounds/Tap", "SoundSource", "Play"), call(L, "CakeManager", "Next"))]),
-        ui("TapsLeft", (4.3, 9.9), (2.4, 1.2), image("doll/taps"), None, [
+           [button(call("Sounds/Tap", "SoundSource", "Play"), call(L, "CakeManager", "Next")), inside((4.6, -7.6))]),
+        ui("TapsLeft", (4.3, 9.9), (2.4, 1.2), image("doll/taps"), [inside((4.3, 9.9))], [
             obj("Icon"),
             ui("Shadow", (0.38, -0.04), (1.4, 1), None, [text("8", 0.7, "#E9B9A0")]),
             ui("Count", (0.35, 0.02), (1.4, 1), None, [text("8", 0.7)])], active=False),
-        ui("Home", (-5.9, 11.2), (1.6, 1.6), image("doll/btn_home"),
-           [button(call("Sounds/Tap", "SoundSource", "Play"), call(L, "CakeManager", "Home"))]),
+        # the top of the wall carries the bunting: the controls stand below it
+        ui("Home", HOME_AT, (1.6, 1.6), image("doll/btn_home"),
+           [button(call("Sounds/Tap", "SoundSource", "Play"), call(L, "CakeManager", "Home")),
+            inside(HOME_AT, minDp=48)]),
         ui("NextCakeBtn", (0, -7.6), (6.3, 2.25), image("doll/btn_cake", enabled=False),
            [button(call("Sounds/Tap", "SoundSource", "Play"), call(f"{L}/CakeSelect", "GameObject", "SetActive", True),
-                   call(f"{L}/NextCakeBtn", "GameObject", "SetActive", False))],
+                   call(f"{L}/NextCakeBtn", "GameObject", "SetActive", False)), inside((0, -7.6))],
            [ui("Label", (0.7, 0.1), (4.4, 1.6), None, [text("Cakes!", 0.8, "#FFFFFF")])], active=False),
-        ui("CakeSelect", (0, -6.6), (14, 6.4), image("doll/cake_panel"), None, [
+        ui("CakeSelect", (0, -6.6), (14, 6.4), image("doll/cake_panel"), [inside((0, -6.6))], [
             ui("Title", (0, 2.45), (10, 1), None, [text("Pick a cake!", 0.75)]),
             ui("Scroll", (0, -0.45), (11.2, 4.4), None,
                [{"type": "ScrollView", "content": f"{L}/CakeSelect/Scroll/Viewport/Content",
@@ -340,8 +360,9 @@ def level(i, lv):
                            call(f"{L}/CakeSelect/Scroll", "ScrollRectSnap", "SnapToRight"))])],
                 active=False)],
            active=False),
-        ui("Submit", (0, 10.3), (6.3, 2.25), image("doll/btn_taste"),
-           [button(call("Sounds/Cheer", "SoundSource", "Play"), call("GamePlay", "GamePlayManager", "AllCakeOff"))],
+        ui("Submit", TASTE_AT, (6.3, 2.25), image("doll/btn_taste"),
+           [button(call("Sounds/Cheer", "SoundSource", "Play"), call("GamePlay", "GamePlayManager", "AllCakeOff")),
+            inside(TASTE_AT)],
            [ui("Label", (0.7, 0.1), (4.4, 1.6), None, [text("Taste!", 0.8, "#FFFFFF")])], active=False),
         ui("MoreTaps", (0, 1), (6, 4.4), image("doll/dialog"), None, [
             ui("Question", (0, 1.1), (5, 1), None, [text("More stamps?", 0.7)]),
@@ -471,23 +492,27 @@ def comparison():
         score("Score1", (-3.5, 8.2), "doll/score_blue"), score("Score2", (3.5, 8.2), "doll/score_pink"),
         ui("TapToEat", (0, 9.4), (5.2, 1.5), image("doll/bubble", raycastTarget=False), None,
            [ui("Label", (0, 0.1), (5, 1.2), None, [text("Tap the cake to eat it!", 0.55)])], scale=0),
-        ui("Home", (-4.5, 11.2), (1.8, 1.8), image("doll/btn_home"),
-           [button(call("Sounds/Tap", "SoundSource", "Play"), call("GamePlay", "GamePlayManager", "MoveToHome"))], scale=0),
-        ui("EatAgain", (0, 11.2), (1.8, 1.8), image("doll/btn_again"),
-           [button(call("Sounds/Tap", "SoundSource", "Play"), call("GamePlay", "GamePlayManager", "EatAgainCake"))], scale=0),
-        ui("NextCake", (4.5, 11.2), (1.8, 1.8), image("doll/btn_next"),
-           [button(call("Sounds/Tap", "SoundSource", "Play"), call("GamePlay", "GamePlayManager", "MoveToLevel"))], scale=0),
+        ui("Home", (-4.5, RESULT_Y), (1.8, 1.8), image("doll/btn_home"),
+           [button(call("Sounds/Tap", "SoundSource", "Play"), call("GamePlay", "GamePlayManager", "MoveToHome")),
+            inside((-4.5, RESULT_Y), minDp=48)], scale=0),
+        ui("EatAgain", (0, RESULT_Y), (1.8, 1.8), image("doll/btn_again"),
+           [button(call("Sounds/Tap", "SoundSource", "Play"), call("GamePlay", "GamePlayManager", "EatAgainCake")),
+            inside((0, RESULT_Y), minDp=48)], scale=0),
+        ui("NextCake", (4.5, RESULT_Y), (1.8, 1.8), image("doll/btn_next"),
+           [button(call("Sounds/Tap", "SoundSource", "Play"), call("GamePlay", "GamePlayManager", "MoveToLevel")),
+            inside((4.5, RESULT_Y), minDp=48)], scale=0),
     ], active=False)
 
 
 def scene():
     return {"objects": [
-        obj("Main Camera", (0, 0, -10), [{"type": "Camera", "orthographicSize": 12.6, "isMain": True,
+        obj("Main Camera", (0, 0, -10), [{"type": "Camera", "orthographicSize": 12.6, "designWidth": 13.8,
+                                          "playAspect": 0.75, "isMain": True,
                                           "backgroundColor": "#FFE6EC"}]),
         obj("EventSystem", None, [{"type": "EventSystem"}]),
         obj("Sounds", None, None, [obj("Tap", None, [{"type": "SoundSource", "clip": "tap"}]),
                                    obj("Cheer", None, [{"type": "SoundSource", "clip": "doll/cheer"}])]),
-        obj("Back", (0, 0, 5), [sprite("doll/back", (14.4, 25.6), 0)]),
+        obj("Back", (0, 0, 5), [sprite("doll/back", (14.4, 25.6), 0), {"type": "Backdrop"}]),
         obj("GamePlay", None, [{
             "type": "GamePlayManager", "CakePrefabs": [f"DollLevel{i}" for i in range(8)], "AllCakes": "AllCakes",
             "playerCake": "Comparison/PlayerCake", "randomCake": "Comparison/RandomCake", "line": "Comparison/Line",

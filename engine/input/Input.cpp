@@ -311,6 +311,8 @@ GameObject* Input::PressedObject() const {
 
 const std::vector<TouchArea*>& Input::RaycastAll(Vec2 worldPoint) {
     hits_.clear();
+    if (!Camera::InPlayArea(worldPoint))
+        return hits_;
     for (TouchArea* a : areas_)
         if (a->IsActiveAndEnabled() && a->Contains(worldPoint))
             hits_.push_back(a);

@@ -14,6 +14,7 @@
 #include "engine/ads/AdLayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Grayscale.h"
 #include "engine/render/OverlayColor.h"
@@ -122,11 +123,12 @@ enum DrawKind : uint8_t {
     kRectKind,
     kOverlayKind,
     kGrayscaleKind,
-    kScratchKind
+    kScratchKind,
+    kBackdropKind
 };
 
 // Components beside a drawn one that change how it is drawn.
-enum Effects : uint8_t { kHasOverlay = 1, kHasGrayscale = 2, kHasScratch = 4 };
+enum Effects : uint8_t { kHasOverlay = 1, kHasGrayscale = 2, kHasScratch = 4, kHasBackdrop = 8 };
 
 DrawKind KindOf(Component* c) {
     if (dynamic_cast<SpriteRenderer*>(c))
@@ -145,6 +147,8 @@ DrawKind KindOf(Component* c) {
         return kGrayscaleKind;
     if (dynamic_cast<ScratchCard*>(c))
         return kScratchKind;
+    if (dynamic_cast<Backdrop*>(c))
+        return kBackdropKind;
     return kOtherKind;
 }
 enum Layer : int { kSpriteLayer = 0, kInterfaceLayer = 1 };
@@ -395,15 +399,25 @@ void Renderer::DrawFrame(Engine& engine, int dw, int dh) {
 
     float aspect = engine.ScreenHeight() > 0 ? float(engine.ScreenWidth()) / float(engine.ScreenHeight()) : 1.0f;
     Vec2 center = cam ? cam->gameObject().Position().xy() : Vec2{0, 0};
-    float size = cam ? cam->orthographicSize : 5.0f;
+    float size = cam ? cam->HalfHeight() : 5.0f;
 
     items_.clear();
     clips_.clear();
     seq_ = 0;
+    // a play area narrower than the screen holds everything but the backdrops inside it
+    int rootClip = -1;
+    if (cam) {
+        WorldRect play = cam->PlayRect(), view = cam->ViewRect();
+        viewRect_ = view;
+        if (play.Width() < view.Width() - 1e-4f) {
+            clips_.push_back({play.left, play.bottom, play.right, play.top});
+            rootClip = 0;
+        }
+    }
     // Roots by id: RootObjects() would build a vector every frame.
     for (SlotId id : engine.world.Roots())
         if (GameObject* root = engine.world.Resolve(id))
-            Collect(*root, -1);
+            Collect(*root, rootClip);
     SortItems();
 
     batch_.ResetStats();
@@ -485,6 +499,10 @@ void Renderer::Collect(GameObject& obj, int clip) {
         case kScratchKind:
             effects |= kHasScratch;
             continue;
+        case kBackdropKind:
+            if (comp->enabled())
+                effects |= kHasBackdrop;
+            continue;
         case kRectKind:
             if (!rect && !comp->IsDestroyed())
                 rect = static_cast<RectSize*>(comp);
@@ -516,9 +534,13 @@ void Renderer::Collect(GameObject& obj, int clip) {
             break;
         }
     }
+    // a backdrop fills the whole screen, beside the play area too
+    if (effects & kHasBackdrop)
+        clip = -1;
     for (size_t i = first; i < items_.size(); ++i) {
         Item& it = items_[i];
         it.effects = effects;
+        it.clip = clip;
         // particles draw at the order of their object's sprite renderer
         if (it.kind == kParticleItem && sprite)
             it.order = sprite->sortingOrder;
@@ -645,6 +667,58 @@ void Renderer::DrawSpriteRenderer(SpriteRenderer& sr, uint8_t effects) {
                 shader = card->mode == ScratchMode::Reveal ? ShaderKind::ScratchReveal : ShaderKind::Scratch;
         }
     DrawAtlasSprite(s, corners, sr.color, sr.flipX, sr.flipY, shader, effect, mask);
+    if (effects & kHasBackdrop)
+        if (auto* b = obj.Get<Backdrop>())
+            DrawBackdropExtension(*b, *s, sr.WorldBounds(), sr.color, shader, effect);
+}
+
+void Renderer::DrawBackdropExtension(const Backdrop& b, const AtlasSprite& s, const Bounds& box, Color tint,
+                                     ShaderKind shader, Color effect) {
+    if (!atlas_.PageReady(s.page))
+        return;
+    const WorldRect& view = viewRect_;
+    float x0 = box.Min().x, x1 = box.Max().x, y0 = box.Min().y, y1 = box.Max().y;
+    float w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0)
+        return;
+    uint32_t col = PackColor(tint), ex = PackColor(effect);
+    DrawState state{atlas_.PageTexture(s.page), 0, shader};
+    auto quad = [&](float l, float r, float bottom, float top, float u0, float u1, float vBottom, float vTop) {
+        const Vertex q[4] = {Corner({l, bottom}, u0, vBottom, col, ex, 0, 0),
+                             Corner({r, bottom}, u1, vBottom, col, ex, 0, 0), Corner({r, top}, u1, vTop, col, ex, 0, 0),
+                             Corner({l, top}, u0, vTop, col, ex, 0, 0)};
+        batch_.Quad(state, q);
+    };
+    // columns: the picture itself (0) and mirrored copies beside it, as many as the view needs
+    int leftCols = b.sideways ? int(std::ceil(std::max(0.0f, x0 - view.left) / w)) : 0;
+    int rightCols = b.sideways ? int(std::ceil(std::max(0.0f, view.right - x1) / w)) : 0;
+    float bandTop = std::clamp(b.topBand, 0.0f, 1.0f) * h, bandBottom = std::clamp(b.bottomBand, 0.0f, 1.0f) * h;
+    float vBandTop = s.v0 + (s.v1 - s.v0) * std::clamp(b.topBand, 0.0f, 1.0f);
+    float vBandBottom = s.v1 - (s.v1 - s.v0) * std::clamp(b.bottomBand, 0.0f, 1.0f);
+    float middle = (view.top + view.bottom) * 0.5f, mid = (y0 + y1) * 0.5f;
+    float extraUp = std::max(0.0f, view.top - middle - (y1 - mid));
+    float extraDown = std::max(0.0f, middle - view.bottom - (mid - y0));
+    for (int c = -leftCols; c <= rightCols; ++c) {
+        float l = x0 + float(c) * w, r = l + w;
+        bool mirrored = (c % 2) != 0;
+        float u0 = mirrored ? s.u1 : s.u0, u1 = mirrored ? s.u0 : s.u1;
+        if (c != 0)
+            quad(l, r, y0, y1, u0, u1, s.v1, s.v0);
+        // the top band again and again up to the view's top, each copy mirrored onto the last (reckoned from the
+        // picture's middle, so a backdrop that slides in brings its extension with it)
+        if (bandTop > 0)
+            for (int k = 0; float(k) * bandTop < extraUp && k < 256; ++k) {
+                float bottom = y1 + float(k) * bandTop;
+                bool flip = k % 2 == 0;
+                quad(l, r, bottom, bottom + bandTop, u0, u1, flip ? s.v0 : vBandTop, flip ? vBandTop : s.v0);
+            }
+        if (bandBottom > 0)
+            for (int k = 0; float(k) * bandBottom < extraDown && k < 256; ++k) {
+                float top = y0 - float(k) * bandBottom;
+                bool flip = k % 2 == 0;
+                quad(l, r, top - bandBottom, top, u0, u1, flip ? s.v1 : vBandBottom, flip ? vBandBottom : s.v1);
+            }
+    }
 }
 
 // [Particles] --------------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/Camera.h"
 #include "engine/render/FillGeometry.h"
 #include "engine/render/Font.h"
 #include "engine/render/QuadBatch.h"
@@ -23,6 +24,8 @@ class Component;
 class SpriteRenderer;
 class ParticleEffect;
 class ScratchCard;
+class Backdrop;
+struct Bounds;
 class SpriteShapes;
 class Image;
 class Text;
@@ -116,6 +119,8 @@ private:
     void DrawLabel(Text& text);
     void DrawItem(const Item& item);
     void DrawSpriteRenderer(SpriteRenderer& sr, uint8_t effects);
+    void DrawBackdropExtension(const Backdrop& b, const AtlasSprite& s, const Bounds& box, Color tint,
+                               ShaderKind shader, Color effect);
     void DrawParticles(ParticleEffect& fx);
     GLuint UploadMask(ScratchCard& card);
 
@@ -129,6 +134,7 @@ private:
     std::vector<ClipRect> clips_;
     Viewport viewport_{};
     ViewTransform view_{};
+    WorldRect viewRect_{}; ///< what the camera shows this frame
     int currentClip_ = -1;
     std::vector<Vertex> scratchVertices_;
     std::vector<uint16_t> scratchIndices_;

@@ -95,6 +95,8 @@ EventSystem* EventSystem::Ensure(Engine& engine) {
 
 void EventSystem::RaycastAll(Vec2 world, std::vector<GameObject*>& out) const {
     out.clear();
+    if (!Camera::InPlayArea(world))
+        return;
     GameObject* top = nullptr;
     World& w = gameObject().world();
     for (SlotId id : w.Roots())
@@ -105,6 +107,8 @@ void EventSystem::RaycastAll(Vec2 world, std::vector<GameObject*>& out) const {
 
 GameObject* EventSystem::RaycastTop(Vec2 world) const {
     // asked every frame by draggables, so it walks the tree without allocating
+    if (!Camera::InPlayArea(world))
+        return nullptr;
     GameObject* top = nullptr;
     World& w = gameObject().world();
     for (SlotId id : w.Roots())

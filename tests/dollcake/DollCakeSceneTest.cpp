@@ -4,6 +4,7 @@
 #include "engine/core/Paths.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/EdgeAnchor.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/dollcake/DollCakeFixture.h"
@@ -248,7 +249,9 @@ TEST_F(DollCakeFixture, TapsOnButtonsDoNotStamp) {
     play->Advance(1.2);
     play->Tap(P("Accessories/Acc2"));
     engine::Vec3 skirt = play->Object(P("Doll/Overlays/Skirt"))->Position();
-    play->Object(P("TapsLeft"))->SetPosition(skirt); // the stamp counter, an interface picture
+    // the stamp counter, an interface picture, held over the skirt (its anchor would keep it on screen)
+    play->Object(P("TapsLeft"))->Get<engine::EdgeAnchor>()->SetEnabled(false);
+    play->Object(P("TapsLeft"))->SetPosition(skirt);
     play->Tap(skirt.xy());
     EXPECT_EQ(Stamps(), 0);
 }

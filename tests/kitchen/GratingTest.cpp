@@ -82,7 +82,7 @@ TEST_F(KitchenFixture, GratingTheCheeseAwayDropsEightShredsAStrokeAndStartsTheBa
     // the used-up cheese can no longer be picked up; the props went back where they came from
     EXPECT_EQ(Holder()->Get<CheeseDrag>(), nullptr);
     EXPECT_EQ(Holder()->Get<engine::TouchArea>(), nullptr);
-    EXPECT_NEAR(play->PositionOf("Scene1/Grater").x, 10, 1e-3);
+    EXPECT_NEAR(play->PositionOf("Scene1/Grater").x, 13, 1e-3);
     EXPECT_NEAR(play->Object("Scene1/Plate")->LocalScale().x, 0.5f, 1e-3);
 }
 

@@ -40,7 +40,7 @@ TEST_F(KitchenFixture, ACreamRunStartsAtTheCreamAndLeavesTheGratingAlone) {
     EnterKitchen();
     EXPECT_EQ(Count("stage 4 requested"), 1);
     EXPECT_EQ(Count("analytics making_0_start making_0_start=started"), 1);
-    EXPECT_NEAR(play->PositionOf("Scene1/Grater").x, 10, 1e-3);
+    EXPECT_NEAR(play->PositionOf("Scene1/Grater").x, 13, 1e-3);
     EXPECT_FALSE(play->Object("Scene1/RubHint")->ActiveSelf());
     Controller()->MoveToScene4();
     EXPECT_EQ(Count("stage 4 requested"), 1) << "a running cream stage is never restarted";

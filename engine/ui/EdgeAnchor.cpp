@@ -1,0 +1,91 @@
+#include "engine/ui/EdgeAnchor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/RectSize.h"
+
+namespace engine {
+
+float DpInWorld() {
+    Camera* cam = Camera::Main();
+    if (!cam)
+        return 0;
+    const Engine& e = cam->engine();
+    return AdSimulator::DpScale(e.ScreenWidth(), e.ScreenHeight()) * cam->UnitsPerPixel();
+}
+
+Vec3 EdgeAnchor::Target() const {
+    Vec3 at = gameObject().Position();
+    Camera* cam = Camera::Main();
+    if (!cam)
+        return at;
+    const Engine& e = engine();
+    WorldRect r = cam->SafeRect();
+    float u = cam->UnitsPerPixel();
+    float dp = DpInWorld();
+    // the banner sits on the screen's bottom edge, above the gesture bar's inset
+    r.bottom = std::max(r.bottom, cam->ViewRect().bottom + float(e.safeArea.bottom) * u + bannerDp * dp);
+    Vec3 c = cam->gameObject().Position();
+    auto along = [](float lo, float hi, float mid, float k) { return k < 0 ? lo : k > 0 ? hi : mid; };
+    Vec3 want{along(r.left, r.right, c.x, corner.x) + offset.x, along(r.bottom, r.top, c.y, corner.y) + offset.y, at.z};
+    if (keepInside) {
+        Vec2 half = (sized_ ? GrownSize() : Vec2{0, 0}) * 0.5f;
+        float m = marginDp * dp;
+        // a side too narrow for it keeps it in the middle
+        auto keep = [](float v, float lo, float hi) { return lo > hi ? (lo + hi) * 0.5f : std::clamp(v, lo, hi); };
+        want.x = keep(want.x, r.left + m + half.x, r.right - m - half.x);
+        want.y = keep(want.y, r.bottom + m + half.y, r.top - m - half.y);
+    }
+    return want;
+}
+
+Vec2 EdgeAnchor::GrownSize() const {
+    if (minDp <= 0)
+        return designSize_;
+    float need = minDp * DpInWorld();
+    float least = std::min(designSize_.x, designSize_.y);
+    return least > 0 && need > least ? designSize_ * (need / least) : designSize_;
+}
+
+void EdgeAnchor::Start() {
+    if (auto* rect = gameObject().Get<RectSize>()) {
+        designSize_ = rect->size;
+        sized_ = true;
+    }
+    Place();
+}
+
+void EdgeAnchor::Place() {
+    if (sized_ && minDp > 0)
+        if (auto* rect = gameObject().Get<RectSize>())
+            rect->size = GrownSize();
+    Vec3 at = gameObject().Position();
+    Vec3 want = Target();
+    if (want.x == at.x && want.y == at.y)
+        return;
+    gameObject().SetPosition(want);
+    for (auto& h : carry)
+        if (GameObject* o = h.Get()) {
+            Vec3 p = o->Position();
+            if (std::abs(p.x - at.x) < 1e-3f && std::abs(p.y - at.y) < 1e-3f)
+                o->SetPosition({want.x, want.y, p.z});
+        }
+}
+
+namespace {
+Registration<EdgeAnchor> reg([](auto& r) {
+    r.Field("corner", &EdgeAnchor::corner)
+        .Field("offset", &EdgeAnchor::offset)
+        .Field("bannerDp", &EdgeAnchor::bannerDp)
+        .Field("minDp", &EdgeAnchor::minDp)
+        .Field("keepInside", &EdgeAnchor::keepInside)
+        .Field("marginDp", &EdgeAnchor::marginDp)
+        .Field("carry", &EdgeAnchor::carry);
+});
+} // namespace
+
+} // namespace engine
