@@ -115,22 +115,25 @@ void CakeManager::Start() {
 void CakeManager::BuildCakeChoice() {
     if (!Instantiated || !Parent)
         return;
-    int total = std::clamp(engine().prefs->GetInt(PrefKeys::BakeCakeTotal), 0, kMostCakeButtons);
+    const int total = std::max(engine().prefs->GetInt(PrefKeys::BakeCakeTotal), 0);
     // a child who skipped the kitchen on a first run still gets a cake: the level's own
     bool ready = total == 0;
-    int buttons = ready ? 1 : total;
+    // past the most buttons the row holds, the newest cakes
+    int buttons = ready ? 1 : std::min(total, kMostCakeButtons);
+    const int firstCake = ready ? 0 : total - buttons;
     for (int i = 0; i < buttons; ++i) {
         GameObject* b = engine().world.Clone(*Instantiated, Parent.Get());
         if (!b)
             continue;
         b->SetName("Cake" + std::to_string(i));
         b->SetActive(true);
-        // the pictures are read once the button sits in its place among the buttons (its place is the cake)
+        // the pictures are read again now that the button knows its cake
         int k = 0;
         for (int t = 0; t < b->ChildCount(); ++t) {
             GameObject* tier = b->Child(t);
             for (int s = 0; tier && s < tier->ChildCount(); ++s, ++k)
                 if (auto* saving = tier->Child(s)->Get<CakeSaving>()) {
+                    saving->cakeNumber = firstCake + i;
                     if (ready)
                         saving->fixedIndex = k < int(readyCake.size()) ? readyCake[size_t(k)] : 0;
                     saving->Apply();

@@ -19,7 +19,7 @@ int32_t CakeSaving::SavedIndex() const {
     if (!tier || !button)
         return 0;
     return engine().prefs->GetInt(
-        PrefKeys::BakeCake(tier->SiblingIndex(), self.SiblingIndex(), button->SiblingIndex()));
+        PrefKeys::BakeCake(tier->SiblingIndex(), self.SiblingIndex(), cakeNumber >= 0 ? cakeNumber : button->SiblingIndex()));
 }
 
 void CakeSaving::Apply() {

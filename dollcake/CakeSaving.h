@@ -8,7 +8,8 @@
 /// One layer picture of a cake-choice button: shows what the child chose for that layer of that saved cake.
 ///
 /// Where it sits says which picture it is: its parent's place among the button's children is the tier, its own
-/// place the slot (two creams, then the decoration), the button's place among the buttons the cake number.
+/// place the slot (two creams, then the decoration), the button's place among the buttons the cake number (unless
+/// the row starts later than the first cake: cakeNumber).
 class CakeSaving : public engine::ComponentT<CakeSaving> {
 public:
     static constexpr const char* kTypeName = "CakeSaving";
@@ -17,6 +18,8 @@ public:
     std::vector<engine::SpriteRef> Layers;
     /// Shows this picture instead of a saved one (the level's own cake when none was baked); -1: the saved one.
     int32_t fixedIndex = -1;
+    /// The saved cake shown; -1: the button's place among the buttons.
+    int32_t cakeNumber = -1;
 
     /// The saved number for this layer (0 when never saved).
     int32_t SavedIndex() const;

@@ -82,6 +82,8 @@ Engine::Engine(EngineConfig cfg, Platform platform)
     app.version = FROSTING_APP_VERSION;
     app.parentalGate = FROSTING_PARENTAL_GATE;
     AppHooks::InstallAll(app);
+    // the game's saved keys and their ranges, before anything reads them
+    PrefsMenders::MendAll(*prefs);
     // as a phone game does: not a note while the app is out of sight (a hidden tab, a minimised window)
     app.focusChanged.Add([this](bool focused) { audio.SuspendForLostFocus(!focused); });
 }

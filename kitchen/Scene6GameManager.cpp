@@ -216,7 +216,7 @@ Routine Scene6GameManager::MoveKnifeWait() {
     co_await Wait(kSlide);
     Tweens::Move(knife.Get(), knifeRef ? knifeRef->Position() : Vec3{}, kSlide);
     co_await Wait(kSlide);
-    Prefs().SetInt(PrefKeys::CreamCount, Prefs().GetInt(PrefKeys::CreamCount) + 1);
+    PrefKeys::Raise(Prefs(), PrefKeys::CreamCount);
     ++count;
     if (count == 1) {
         // the second cut: the knife can be taken again
@@ -246,9 +246,7 @@ Routine Scene6GameManager::MoveKnifeWait() {
 void Scene6GameManager::UnlockMadeCreams() {
     GameObject* row = ButtonRow(sidePanel);
     int buttons = row ? row->ChildCount() : 0;
-    int made = Prefs().GetInt(PrefKeys::CreamCount);
-    for (int a = 0; a < made; ++a) {
-        int colour = Prefs().GetInt(PrefKeys::CreamColor(a));
+    for (const auto& [a, colour] : PrefKeys::MadeCreamColours(Prefs())) {
         if (colour < 0 || colour >= buttons) {
             Log::Warning("Cream " + std::to_string(a) + " has colour " + std::to_string(colour) +
                          ", which the cream panel does not have; skipped");
@@ -476,7 +474,7 @@ Routine Scene6GameManager::DecorBFuncWait(int decoration) {
         for (int p = 0; p < kParts; ++p)
             Prefs().SetInt(PrefKeys::BakeCake(l, p, number), choices_[l][p]);
     GameManager1::Instance().creamOrcake.clear();
-    Prefs().SetInt(PrefKeys::BakeCakeTotal, number + 1);
+    PrefKeys::Raise(Prefs(), PrefKeys::BakeCakeTotal);
     Routing::GoThroughLoading(Routing::ToDollCake);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/audio/SoundDecode.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -114,6 +115,14 @@ bool CommentsFit(const std::vector<uint8_t>& p) {
     return true;
 }
 
+/// One decoded sample as 16 bits: clipped to full scale, silence for what is not a number.
+int16_t FloatToSample(float f) {
+    if (!(f == f))
+        return 0;
+    const float scaled = std::clamp(f, -1.0f, 1.0f) * 32767.0f;
+    return int16_t(std::lround(scaled));
+}
+
 bool OggFail(std::string* error, const char* why) {
     if (error)
         *error = why;
@@ -152,10 +161,12 @@ bool DecodeOgg(const uint8_t* data, size_t size, PcmData& pcm, std::string* erro
         return OggFail(error, "only mono or stereo OGG is supported");
     }
     std::vector<int16_t> samples;
-    std::vector<short> chunk(size_t(kChunkFrames) * size_t(info.channels));
+    // decoded as floats and turned into 16 bits here: a damaged stream can decode to any float (huge, infinite,
+    // not a number), and stb_vorbis's own 16-bit conversion overflows on those
+    std::vector<float> chunk(size_t(kChunkFrames) * size_t(info.channels));
     bool tooLong = false;
     for (;;) {
-        const int frames = stb_vorbis_get_samples_short_interleaved(v, info.channels, chunk.data(), int(chunk.size()));
+        const int frames = stb_vorbis_get_samples_float_interleaved(v, info.channels, chunk.data(), int(chunk.size()));
         if (frames <= 0)
             break;
         const size_t n = size_t(frames) * size_t(info.channels);
@@ -163,7 +174,8 @@ bool DecodeOgg(const uint8_t* data, size_t size, PcmData& pcm, std::string* erro
             tooLong = true;
             break;
         }
-        samples.insert(samples.end(), chunk.begin(), chunk.begin() + std::ptrdiff_t(n));
+        for (size_t i = 0; i < n; ++i)
+            samples.push_back(FloatToSample(chunk[i]));
     }
     stb_vorbis_close(v);
     if (tooLong)

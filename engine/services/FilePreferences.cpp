@@ -96,7 +96,7 @@ std::string FilePreferences::TargetPath() const {
     return p;
 }
 
-bool FilePreferences::KeepDamagedCopy(const std::string& target, const std::string* text) {
+bool FilePreferences::KeepCopy(const std::string& target, const std::string* text) {
     for (int i = 1; i <= kMaxDamagedCopies; ++i) {
         std::string copy = target + ".damaged" + (i == 1 ? std::string() : "-" + std::to_string(i));
         if (i == kMaxDamagedCopies)
@@ -165,11 +165,12 @@ void FilePreferences::Load() {
         return;
     }
 
-    std::vector<std::string> dropped;
+    std::vector<DroppedKey> dropped;
     bool parsed = !tooBig && ParseSavedText(text, values_, dropped);
+    droppedAtLoad_ = dropped;
     if (parsed && dropped.empty())
         return;
-    if (!KeepDamagedCopy(target, tooBig ? nullptr : &text)) {
+    if (!KeepCopy(target, tooBig ? nullptr : &text)) {
         // what cannot be kept must not be overwritten either
         Log::Error("Preferences file '" + path_ +
                    "' is damaged and no copy of it could be kept; progress is kept "
@@ -183,10 +184,18 @@ void FilePreferences::Load() {
                    "is kept as '" + damagedCopy_ + "')");
         return;
     }
-    for (const auto& key : dropped)
-        Log::Error("Preferences file '" + path_ + "': the value of '" + key +
-                   "' is not a whole number; that key is dropped (the file is kept as '" + damagedCopy_ + "')");
+    for (const auto& d : dropped)
+        Log::Error("Preferences file '" + path_ + "': " +
+                   (d.why == "is not readable text" ? "the key '" + d.key + "' " : "the value of '" + d.key + "' ") +
+                   d.why + "; that key is dropped (the file is kept as '" + damagedCopy_ + "')");
     dirty_ = true; // the good keys go back into a clean file
+}
+
+std::string FilePreferences::KeepDamagedCopy() {
+    // the file is still as it was read: nothing is saved before the first frame ends
+    if (damagedCopy_.empty() && !memoryOnly_)
+        KeepCopy(TargetPath(), nullptr);
+    return damagedCopy_;
 }
 
 bool FilePreferences::Persist() {

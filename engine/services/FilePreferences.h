@@ -24,6 +24,8 @@ public:
     bool MemoryOnly() const { return memoryOnly_; }
     /// Where the copy of a damaged file was kept (empty when none was needed).
     const std::string& DamagedCopy() const { return damagedCopy_; }
+    /// Keeps the file as it was read beside it (once per start: a copy kept at the load stands).
+    std::string KeepDamagedCopy() override;
     /// Times a save was tried (a failing save waits longer and longer between tries).
     int SaveAttempts() const { return saveAttempts_; }
 
@@ -41,7 +43,7 @@ private:
     std::string TargetPath() const;
     /// Keeps the damaged file (whose text is `text`, unless it was too big to read) beside it; false when no copy
     /// could be made.
-    bool KeepDamagedCopy(const std::string& target, const std::string* text);
+    bool KeepCopy(const std::string& target, const std::string* text);
 
     std::string path_;
     std::string damagedCopy_;

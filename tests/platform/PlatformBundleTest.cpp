@@ -64,9 +64,9 @@ TEST(PlatformBundle, HeadlessRunsAreSilentAndKeepProgressInTheGivenFile) {
         Engine e({}, std::move(platform));
         e.audio.PlayOneShot("tap");
         EXPECT_FALSE(e.audio.Audible());
-        e.prefs->SetInt("BakeCakeTotal", 3);
+        e.prefs->SetInt("CurrentCake", 3);
     }
     Engine reread({}, HeadlessPlatform(options));
-    EXPECT_EQ(reread.prefs->GetInt("BakeCakeTotal", 0), 3);
+    EXPECT_EQ(reread.prefs->GetInt("CurrentCake", 0), 3);
     std::remove(file.c_str());
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -115,7 +116,6 @@ TEST_F(PrefsDir, UnreadableTextStartsEmptyAndKeepsACopy) {
         {"binary", std::string("\x7f"
                                "ELF\x02\x01\x00\xff\xfe\x00\x13",
                                12)},
-        {"invalid utf-8 key", "{\"\xc3\x28\": 1}"},
         {"not an object", "[1, 2, 3]"},
         {"null", "null"},
         {"trailing garbage", "{\"CurrentCake\": 3} x"},
@@ -157,8 +157,10 @@ TEST_F(PrefsDir, BadKeysAndBadFilesNeverCostTheGoodProgress) {
         std::string copyHolds;                 // bytes of the kept copy ("" when none)
         std::map<std::string, int> savedAfter; // what a later start reads (memory-only cases: nothing is read)
     };
+    // each bad value costs its own key only: past a double's range, a key that is not UTF-8, text, nesting
     const std::string badValue = "{\"CurrentCake\": 3, \"MusicB\": true, \"BakeCakeTotal\": 2, \"Cream\": 1.5, "
-                                 "\"Big\": 2147483648}";
+                                 "\"Big\": 2147483648, \"Huge\": 1e400, \"\xc3\x28\": 1, \"Text\": \"2\", "
+                                 "\"Deep\": [[{\"a\": \"]\"}]], \"SoundB\": -2147483648}";
     auto dropped = [](const char* key) {
         return "Preferences file '@': the value of '" + std::string(key) +
                "' is not a whole number; that key is dropped (the file is kept as '@.damaged')";
@@ -168,11 +170,16 @@ TEST_F(PrefsDir, BadKeysAndBadFilesNeverCostTheGoodProgress) {
     const Case cases[] = {
         {"bad values among good ones",
          [&](const PrefsDir& d) { d.WriteRaw(badValue); },
-         {dropped("Big"), dropped("Cream"), dropped("MusicB")},
-         {{"BakeCakeTotal", 2}, {"CurrentCake", 3}},
+         {dropped("Big"), dropped("Cream"), dropped("Deep"),
+          "Preferences file '@': the value of 'Huge' cannot be read as a number; that key is dropped (the file is "
+          "kept as '@.damaged')",
+          dropped("MusicB"), dropped("Text"),
+          "Preferences file '@': the key '\xEF\xBF\xBD(' is not readable text; that key is dropped (the file is kept "
+          "as '@.damaged')"},
+         {{"BakeCakeTotal", 2}, {"CurrentCake", 3}, {"SoundB", INT_MIN}},
          false,
          badValue,
-         {{"BakeCakeTotal", 2}, {"CurrentCake", 3}, {"k", 1}}},
+         {{"BakeCakeTotal", 2}, {"CurrentCake", 3}, {"SoundB", INT_MIN}, {"k", 1}}},
         {"a FIFO",
          [](const PrefsDir& d) { ASSERT_EQ(::mkfifo(d.File().c_str(), 0644), 0); },
          {notRegular},

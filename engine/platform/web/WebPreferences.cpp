@@ -33,22 +33,34 @@ WebPreferences::WebPreferences(std::string storageKey) : storageKey_(std::move(s
         return;
     std::string text(raw);
     std::free(raw);
-    std::vector<std::string> dropped;
+    std::vector<DroppedKey> dropped;
     bool parsed = ParseSavedText(text, values_, dropped);
+    droppedAtLoad_ = dropped;
+    loadedText_ = text;
     if (parsed && dropped.empty())
         return;
     // as on desktop: the damaged text is kept beside the save, and only what cannot be read is left out
-    std::string copyKey = storageKey_ + ".damaged";
-    bool kept = frosting_storage_set(copyKey.c_str(), text.c_str()) != 0;
-    std::string where = kept ? " (the saved text is kept under '" + copyKey + "')" : "";
+    std::string copyKey = KeepDamagedCopy();
+    std::string where = copyKey.empty() ? "" : " (the saved text is kept under '" + copyKey + "')";
     if (!parsed) {
         values_.clear();
         Log::Error("saved preferences are damaged; starting with empty preferences" + where);
         return;
     }
-    for (const auto& key : dropped)
-        Log::Error("saved preferences: the value of '" + key + "' is not a whole number; that key is dropped" + where);
+    for (const auto& d : dropped)
+        Log::Error("saved preferences: " +
+                   (d.why == "is not readable text" ? "the key '" + d.key + "' " : "the value of '" + d.key + "' ") +
+                   d.why + "; that key is dropped" + where);
     dirty_ = true;
+}
+
+std::string WebPreferences::KeepDamagedCopy() {
+    if (damagedCopy_.empty() && !loadedText_.empty()) {
+        std::string copyKey = storageKey_ + ".damaged";
+        if (frosting_storage_set(copyKey.c_str(), loadedText_.c_str()) != 0)
+            damagedCopy_ = copyKey;
+    }
+    return damagedCopy_;
 }
 
 bool WebPreferences::Persist() {
