@@ -101,8 +101,8 @@ void Mend(engine::Preferences& prefs) {
     for (const Change& c : changes) {
         prefs.SetInt(c.key, c.now);
         if (c.key == BakeCakeTotal)
-            engine::Log::Error("Saved '" + c.key + "' was " + c.was + "; counted again from the whole cakes saved: " +
-                               std::to_string(c.now) + kept);
+            engine::Log::Error("Saved '" + c.key + "' was " + c.was +
+                               "; counted again from the whole cakes saved: " + std::to_string(c.now) + kept);
         else
             engine::Log::Error("Saved '" + c.key + "' was " + c.was + ", outside its range; it reads " +
                                std::to_string(c.now) + kept);

@@ -185,9 +185,8 @@ void FilePreferences::Load() {
         return;
     }
     for (const auto& d : dropped)
-        Log::Error("Preferences file '" + path_ + "': " +
-                   (d.why == "is not readable text" ? "the key '" + d.key + "' " : "the value of '" + d.key + "' ") +
-                   d.why + "; that key is dropped (the file is kept as '" + damagedCopy_ + "')");
+        Log::Error("Preferences file '" + path_ + "': " + d.Describe() +
+                   "; that key is dropped (the file is kept as '" + damagedCopy_ + "')");
     dirty_ = true; // the good keys go back into a clean file
 }
 

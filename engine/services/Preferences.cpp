@@ -47,8 +47,7 @@ public:
 
     /// Calls member(keyToken, valueToken) for each member, the tokens as written; false when the text is not one
     /// object.
-    template <class F>
-    bool Scan(F&& member) {
+    template <class F> bool Scan(F&& member) {
         SkipSpace();
         if (!Take('{'))
             return false;
@@ -161,7 +160,7 @@ bool Preferences::ParseSavedText(std::string_view text, std::map<std::string, in
             // the key's bytes as far as they can be shown (quotes and escapes as written)
             std::string shown = nlohmann::json(std::string(keyToken.substr(1, keyToken.size() - 2)))
                                     .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-            left.push_back({shown.substr(1, shown.size() - 2), "is not readable text"});
+            left.push_back({shown.substr(1, shown.size() - 2), "is not readable text", true});
             return;
         }
         const std::string& name = key.get_ref<const std::string&>();

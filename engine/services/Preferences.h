@@ -8,8 +8,11 @@ namespace engine {
 
 /// A key the saved text held that could not be kept, and why (a line of the log says both).
 struct DroppedKey {
-    std::string key; ///< as readable text (bytes that are not UTF-8 shown as U+FFFD)
-    std::string why; ///< "is not a whole number", ...
+    std::string key;     ///< as readable text (bytes that are not UTF-8 shown as U+FFFD)
+    std::string why;     ///< "is not a whole number", ...
+    bool badKey = false; ///< the key itself cannot be read (its value may be fine)
+    /// "the value of 'K' is not a whole number", "the key 'K' is not readable text"
+    std::string Describe() const { return (badKey ? "the key '" : "the value of '") + key + "' " + why; }
 };
 
 /// The persistent store of integers by text key. A key never written reads as the default (0).

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "dollcake/CakeSaving.h"
 #include "engine/core/Paths.h"
 #include "engine/input/InputScript.h"
 #include "engine/services/FilePreferences.h"
 #include "shell/PrefKeys.h"
-#include "dollcake/CakeSaving.h"
 #include "tests/dollcake/DollCakeFixture.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -24,9 +24,9 @@ namespace {
 
 // A child's progress after two cakes: both saved whole, two creams made, the second cake unlocked, music off.
 std::map<std::string, int> GoodProgress() {
-    std::map<std::string, int> p = {{"BakeCakeTotal", 2}, {"CreamCount", 2}, {"CreamColor0", 0}, {"CreamColor1", 3},
-                                    {"CurrentCake", 1},   {"MusicB", 1},     {"SoundB", 0},      {"FirstTime", 1},
-                                    {"Button-1", 1}};
+    std::map<std::string, int> p = {{"BakeCakeTotal", 2}, {"CreamCount", 2},  {"CreamColor0", 0},
+                                    {"CreamColor1", 3},   {"CurrentCake", 1}, {"MusicB", 1},
+                                    {"SoundB", 0},        {"FirstTime", 1},   {"Button-1", 1}};
     for (int cake = 0; cake < 2; ++cake)
         for (int k = 0; k < 9; ++k)
             p[PrefKeys::BakeCake(k / 3, k % 3, cake)] = (k + cake) % 8;
@@ -43,7 +43,7 @@ struct DamagedKey {
 
 /// Every kind of saved key (a family by one of its members the stage does not need), each with every damage.
 std::vector<DamagedKey> Cases() {
-    const char* keys[] = {"CurrentCake", "BakeCakeTotal", "CreamCount", "FirstTime",  "MusicB",
+    const char* keys[] = {"CurrentCake", "BakeCakeTotal", "CreamCount",  "FirstTime", "MusicB",
                           "SoundB",      "BakeCake1_1_1", "CreamColor2", "Button-1"};
     const char* values[] = {"-2147483648", "2147483647", "-3", "\"2\"", "2.5", "1e400", ""};
     std::vector<DamagedKey> cases;
@@ -133,8 +133,8 @@ TEST_P(SavedProgress, ADamagedKeyCostsOnlyItselfAndTheNextCakeIsSavedBesideTheOl
 INSTANTIATE_TEST_SUITE_P(EveryKey, SavedProgress, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<DamagedKey>& info) {
                              std::string name;
-                             std::string v = info.param.key + "_" +
-                                             (info.param.value.empty() ? "notUtf8" : info.param.value);
+                             std::string v =
+                                 info.param.key + "_" + (info.param.value.empty() ? "notUtf8" : info.param.value);
                              for (char c : v)
                                  name += std::isalnum(static_cast<unsigned char>(c)) ? c : c == '-' ? 'm' : '_';
                              return name;

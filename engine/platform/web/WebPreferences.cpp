@@ -48,9 +48,7 @@ WebPreferences::WebPreferences(std::string storageKey) : storageKey_(std::move(s
         return;
     }
     for (const auto& d : dropped)
-        Log::Error("saved preferences: " +
-                   (d.why == "is not readable text" ? "the key '" + d.key + "' " : "the value of '" + d.key + "' ") +
-                   d.why + "; that key is dropped" + where);
+        Log::Error("saved preferences: " + d.Describe() + "; that key is dropped" + where);
     dirty_ = true;
 }
 
