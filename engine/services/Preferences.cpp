@@ -28,14 +28,6 @@ bool Preferences::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
-void Preferences::DeleteKey(std::string_view key) {
-    auto it = values_.find(key);
-    if (it == values_.end())
-        return;
-    values_.erase(it);
-    dirty_ = true;
-}
-
 namespace {
 
 /// Walks the saved text, an object of keys and values, one member at a time. Only the object's shape is checked
