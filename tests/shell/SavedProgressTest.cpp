@@ -100,7 +100,7 @@ TEST_P(SavedProgress, ADamagedKeyCostsOnlyItselfAndTheNextCakeIsSavedBesideTheOl
     play->Load("MainMenu");
     play->Advance(3.5);
     play->Tap("Canvas/Play");
-    play->Frames(2);
+    play->Advance(0.5); // the list that came up under the finger takes a new press
     play->Tap("Canvas/SelectionPanel/Content/0/Button");
     play->Frames(2);
     ASSERT_EQ(engine->scenes.Active().name, "CakeGamePlay");
