@@ -345,6 +345,7 @@ void OrvaneAds::ShowInterstitialFrom(AdNetworkBase& network, const char* text, i
     try {
         Log::Info(std::string(text) + network.TypeName() + kAtIndex + std::to_string(sceneIndex));
         network.ShowInterstitial();
+        NoteHandedOver(AdFormat::Interstitial, network, sceneIndex, {});
         OnInterstitialAdShown();
     } catch (...) {
         LogException(kInterstitial.showError, network, std::current_exception());
@@ -356,6 +357,7 @@ void OrvaneAds::ShowRewardedFrom(AdNetworkBase& network, const char* text, int s
     try {
         Log::Info(std::string(text) + network.TypeName() + kAtIndex + std::to_string(sceneIndex));
         network.ShowRewardedVideo(callback);
+        NoteHandedOver(AdFormat::Rewarded, network, sceneIndex, callback);
         OnRewardedAdShown();
     } catch (...) {
         LogException(kRewarded.showError, network, std::current_exception());
@@ -373,7 +375,8 @@ void OrvaneAds::ShowInterstitial(int sceneIndex) {
         kInterstitial, adShowMechanism, placement.interstitialAdSequence, placement.failOverInterstitialAd,
         roundRobinInterstitialAdIndex, sceneIndex,
         [this](InterstitialAdNetwork n) { return FindInterstitialAdNetwork(n); },
-        [](AdNetworkBase& a) { return a.IsInterstitialLoaded(); }, [](AdNetworkBase& a) { a.LoadInterstitial(); },
+        [this](AdNetworkBase& a) { return &a != failedNetwork_ && a.IsInterstitialLoaded(); },
+        [](AdNetworkBase& a) { a.LoadInterstitial(); },
         [&](AdNetworkBase& a, const char* text) { ShowInterstitialFrom(a, text, sceneIndex); });
 }
 
@@ -395,8 +398,31 @@ void OrvaneAds::ShowRewardedVideo(int sceneIndex, RewardCallback _onRewarded) {
         kRewarded, adShowMechanism, placement.rewardedVideoAdSequence, placement.failOverRewardedAd,
         roundRobinRewardedVideoAdIndex, sceneIndex,
         [this](RewardedVideoAdNetwork n) { return FindRewardedAdNetwork(n); },
-        [](AdNetworkBase& a) { return a.IsRewardedVideoLoaded(); }, [](AdNetworkBase& a) { a.LoadRewardedVideo(); },
+        [this](AdNetworkBase& a) { return &a != failedNetwork_ && a.IsRewardedVideoLoaded(); },
+        [](AdNetworkBase& a) { a.LoadRewardedVideo(); },
         [&](AdNetworkBase& a, const char* text) { ShowRewardedFrom(a, text, sceneIndex, callback); });
+}
+
+void OrvaneAds::NoteHandedOver(AdFormat format, AdNetworkBase& network, int sceneIndex,
+                               const RewardCallback& callback) {
+    handedOver_ = HandedOver{format, sceneIndex, callback, &network, AdClock(), failedNetwork_ != nullptr};
+}
+
+void OrvaneAds::FailOverFailedShow(const std::string& network, AdFormat format) {
+    // the network answers a show it cannot make a moment later (an ad it dropped, a player error); the child
+    // pressed once and must not need a second press, so the same press goes to the next network now
+    constexpr double kSamePress = 2.0;
+    if (!handedOver_ || handedOver_->format != format || network != handedOver_->network->NetworkName() ||
+        handedOver_->failover || AdClock() - handedOver_->at > kSamePress)
+        return;
+    HandedOver press = std::move(*handedOver_);
+    handedOver_.reset();
+    failedNetwork_ = press.network;
+    if (format == AdFormat::Interstitial)
+        ShowInterstitial(press.sceneIndex);
+    else
+        ShowRewardedVideo(press.sceneIndex, press.callback);
+    failedNetwork_ = nullptr;
 }
 
 bool OrvaneAds::IsInterstitialLoaded(int sceneIndex) {

@@ -201,7 +201,24 @@ private:
     /// The QA run's ad simulation asks for app-open ads (the shipped configuration keeps them off).
     void ApplyQaAppOpenSetting();
 
+    /// The last full-screen ad handed to a network, until its show fails (then the press is served by another
+    /// network at once) or the next one is handed over.
+    struct HandedOver {
+        AdFormat format = AdFormat::Interstitial;
+        int sceneIndex = 0;
+        RewardCallback callback;
+        const AdNetworkBase* network = nullptr;
+        double at = 0;         ///< ad clock
+        bool failover = false; ///< itself the second try of a press: a second failure is left alone
+    };
+    /// Keeps what was just handed over (see HandedOver).
+    void NoteHandedOver(AdFormat format, AdNetworkBase& network, int sceneIndex, const RewardCallback& callback);
+    /// A network's show failed soon after it was handed the ad: the same press tries the other networks.
+    void FailOverFailedShow(const std::string& network, AdFormat format);
+
     std::vector<std::unique_ptr<AdNetworkBase>> adNetworks;
+    std::optional<HandedOver> handedOver_;
+    const AdNetworkBase* failedNetwork_ = nullptr; ///< counts as having nothing ready while its press fails over
     bool waitingForConfiguration_ = false;
     std::vector<std::function<void()>> deferredCalls_;
     bool interstitialLoadAsked = false; ///< a load was asked for: each network is asked as it starts

@@ -12,6 +12,8 @@ using engine::Log;
 namespace {
 constexpr const char* kManager = "Manager";
 constexpr const char* kOwnClose = "its own close";
+constexpr const char* kInterstitialHandedOver = "interstitial handed over";
+constexpr const char* kRewardedHandedOver = "rewarded video handed over";
 } // namespace
 
 void OrvaneAds::Start() {
@@ -37,8 +39,8 @@ void OrvaneAds::Subscribe() {
     if (_instance.Get() != this || focusSubscription_)
         return; // a copy that a reloaded scene brought goes at once and hears nothing
     // handing over an interstitial or a rewarded video takes the focus: its return shows no app-open ad
-    interstitialShownSubscription_ = OnInterstitialAdShown.Add([this] { DisarmAppOpen("interstitial handed over"); });
-    rewardedShownSubscription_ = OnRewardedAdShown.Add([this] { DisarmAppOpen("rewarded video handed over"); });
+    interstitialShownSubscription_ = OnInterstitialAdShown.Add([this] { DisarmAppOpen(kInterstitialHandedOver); });
+    rewardedShownSubscription_ = OnRewardedAdShown.Add([this] { DisarmAppOpen(kRewardedHandedOver); });
     focusSubscription_ = engine().app.focusChanged.Add([this](bool focused) { OnApplicationFocus(focused); });
 }
 
@@ -85,12 +87,18 @@ void OrvaneAds::RecordAdEvent(const std::string& network, AdFormat format, AdEve
     if (format == AdFormat::AppOpen && kind == AdEventKind::Shown)
         DisarmAppOpen(kOwnClose);
     // one that failed to come up never took the focus: the next return is a real one
-    if (format == AdFormat::AppOpen && kind == AdEventKind::ShowFailed && !canShowAppOpenAd && disarmedBy_ == kOwnClose)
+    // (nor did an interstitial or a rewarded video that failed to come up)
+    if (kind == AdEventKind::ShowFailed && !canShowAppOpenAd &&
+        ((format == AdFormat::AppOpen && disarmedBy_ == kOwnClose) ||
+         (format == AdFormat::Interstitial && disarmedBy_ == kInterstitialHandedOver) ||
+         (format == AdFormat::Rewarded && disarmedBy_ == kRewardedHandedOver)))
         canShowAppOpenAd = true;
     recentEvents_.push_back({AdClock(), network, format, kind, detail});
     while (recentEvents_.size() > kRecentEvents)
         recentEvents_.pop_front();
     ++eventCount_;
+    if (kind == AdEventKind::ShowFailed)
+        FailOverFailedShow(network, format);
 }
 
 double OrvaneAds::AdClock() const {

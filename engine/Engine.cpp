@@ -68,6 +68,7 @@ Engine::Engine(EngineConfig cfg, Platform platform)
     InstallSceneData(scenes);
     ads.Seed(cfg.seed);
     ads.headless = cfg.headless;
+    ads.online = [this] { return app.InternetReachable(); };
     ads.onFullScreen = [this](bool up) {
         if (up)
             input.CancelAll(); // a finger held in the game lets go when the ad covers it

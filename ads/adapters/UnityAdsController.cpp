@@ -147,6 +147,38 @@ engine::Routine UnityAdsController::RetryLater(std::weak_ptr<Relay> relay, doubl
         r->owner->Load(slot, true);
 }
 
+// --- expiry --------------------------------------------------------------------------------------------------
+
+bool UnityAdsController::Stale(Slot slot) const {
+    const Format& f = slots_[slot];
+    bool loaded = slot == kInterstitialSlot ? isInterstitialLoaded : isRewardedLoaded;
+    return loaded && port_ && port_->AdClock() - f.loadedAt >= adLifetime;
+}
+
+bool UnityAdsController::Ready(Slot slot) {
+    if (Stale(slot)) {
+        // the network has dropped it by now: showing it would fail, so the manager must pick another network
+        LoadedFlag(slot) = false;
+        Log::Info(slot == kInterstitialSlot ? "UnityAds interstitial expired" : "UnityAds Rewarded expired");
+        Report(FormatOf(slot), AdEventKind::Expired);
+        Load(slot, false);
+    }
+    return LoadedFlag(slot);
+}
+
+engine::Routine UnityAdsController::ExpireLater(std::weak_ptr<Relay> relay, Slot slot, uint32_t load) {
+    for (;;) {
+        co_await engine::NextFrame();
+        auto r = relay.lock();
+        if (!r || r->owner->slots_[slot].load != load)
+            co_return; // the adapter went, or this ad was shown or replaced
+        if (r->owner->Stale(slot)) {
+            r->owner->Ready(slot);
+            co_return;
+        }
+    }
+}
+
 void UnityAdsController::LoadInterstitial() {
     Load(kInterstitialSlot, false);
 }
@@ -161,6 +193,7 @@ void UnityAdsController::LoadRewardedVideo() {
 void UnityAdsController::Show(Slot slot) {
     Format& f = slots_[slot];
     f.onScreen = true;
+    ++f.load; // its expiry watch ends
     LoadedFlag(slot) = false;
     try {
         Port().Show(PlacementOf(slot), relay_);
@@ -175,7 +208,7 @@ void UnityAdsController::Show(Slot slot) {
 }
 
 void UnityAdsController::ShowInterstitial() {
-    if (!isInterstitialLoaded) {
+    if (!Ready(kInterstitialSlot)) {
         LoadInterstitial();
         return;
     }
@@ -183,14 +216,14 @@ void UnityAdsController::ShowInterstitial() {
 }
 
 void UnityAdsController::ShowRewardedVideo(Callback onVideoComplete) {
-    if (!isRewardedLoaded)
+    if (!Ready(kRewardedSlot))
         return;
     OnRewarded = std::move(onVideoComplete);
     ShowRewardedVideo();
 }
 
 void UnityAdsController::ShowRewardedVideo() {
-    if (!isRewardedLoaded)
+    if (!Ready(kRewardedSlot))
         return;
     // the stored callback goes with this show: paid once at most, and never again by a later one
     rewardThisShow_ = std::move(OnRewarded);
@@ -223,7 +256,10 @@ void UnityAdsController::OnAdLoaded(const std::string& placementId) {
     f.loading = false;
     f.retries = 0;
     f.loadedAt = Port().AdClock();
+    ++f.load;
     LoadedFlag(slot) = true;
+    // nobody may ask before it expires: it is let go (and replaced) when its time is up all the same
+    engine::Engine::Get().routines.Start(ExpireLater(relay_, slot, f.load), engine::SlotId{});
     Log::Info(slot == kInterstitialSlot ? "UnityAds interstitial loaded!" : "UnityAds Rewarded loaded!");
     Report(FormatOf(slot), AdEventKind::Loaded);
 }
@@ -285,11 +321,11 @@ AdFormatState UnityAdsController::Inspect(AdFormat format) const {
     const Format& f = slots_[slot];
     bool loaded = slot == kInterstitialSlot ? isInterstitialLoaded : isRewardedLoaded;
     st.served = true;
-    st.ready = loaded;
+    st.ready = loaded && !Stale(slot);
     st.loading = f.loading;
     st.onScreen = f.onScreen;
     st.retries = f.retries;
-    st.heldAge = loaded && port_ ? port_->AdClock() - f.loadedAt : -1;
+    st.heldAge = loaded && port_ ? port_->AdClock() - f.loadedAt : -1; // a stale one shows its age, not ready
     return st;
 }
 

@@ -17,6 +17,8 @@ namespace OrvaneStudio {
 ///   `maxRecheckCount` times in a row (a success or a new request starts the count again), and a failed show
 ///   loads a fresh ad, so no format is ever left dead;
 /// - one request at a time per format;
+/// - the network keeps a loaded ad for `adLifetime` seconds of the ad clock and never says when it drops it:
+///   an ad held that long no longer counts as ready, and a fresh one is asked for at once;
 /// - the stored reward callback goes with one show: it is paid at most once, and never by a later show;
 /// - an empty placement id, or a rewarded id that repeats the interstitial's, is refused (one log line) and
 ///   that format loads nothing.
@@ -39,11 +41,11 @@ public:
     void DestroyBanner(int32_t id) override;
     void LoadInterstitial() override;
     void ShowInterstitial() override;
-    bool IsInterstitialLoaded() override { return isInterstitialLoaded; }
+    bool IsInterstitialLoaded() override { return Ready(kInterstitialSlot); }
     void LoadRewardedVideo() override;
     void ShowRewardedVideo() override;
     void ShowRewardedVideo(Callback onVideoComplete) override;
-    bool IsRewardedVideoLoaded() override { return isRewardedLoaded; }
+    bool IsRewardedVideoLoaded() override { return Ready(kRewardedSlot); }
     bool IsAppOpenAdLoaded() override;
     void ShowAppOpenAd() override;
     void ShowMREC(AdPosition position) override;
@@ -68,6 +70,9 @@ public:
     std::string interstitialPlacementId = "Interstitial_Android"; ///< SDK placement for interstitials
     std::string rewardedVideoPlacementId = "Rewarded_Android";    ///< SDK placement for rewarded videos
     bool isTestMode = true;                                       ///< passed to the SDK's initialisation
+    /// How long the network keeps a loaded ad (ad-clock seconds): an hour.
+    static constexpr double kAdLifetime = 3600.0;
+    double adLifetime = kAdLifetime;
 
 private:
     /// Hands the SDK's calls on to the adapter while it lives (the SDK holds it weakly).
@@ -80,6 +85,7 @@ private:
         bool waiting = false;  ///< asked for before the SDK started
         int retries = 0;       ///< failed loads retried in a row
         double loadedAt = 0;   ///< ad clock when the flag was set
+        uint32_t load = 0;     ///< moves with each ad that arrives or is shown: an old expiry watch ends
         std::string refused;   ///< the placement id last refused (logged once)
     };
 
@@ -89,6 +95,10 @@ private:
     static AdFormat FormatOf(Slot slot) {
         return slot == kInterstitialSlot ? AdFormat::Interstitial : AdFormat::Rewarded;
     }
+    /// The slot's flag, once an ad held past its lifetime has been let go (and a fresh one asked for).
+    bool Ready(Slot slot);
+    bool Stale(Slot slot) const;
+    static engine::Routine ExpireLater(std::weak_ptr<Relay> relay, Slot slot, uint32_t load);
     /// The slot a placement id of the SDK's callbacks stands for, or kSlots.
     Slot SlotOf(const std::string& placementId) const;
     /// False (with one log line per id) when the slot's placement id is empty or repeats the interstitial's.

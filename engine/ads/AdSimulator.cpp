@@ -502,13 +502,15 @@ void AdSimulator::LoadBanner(AdObjectId id, const AdRequest& request) {
     Format format = mrec ? Format::Mrec : Format::Banner;
     RecordRequest(Network::Mobile, format, "LoadBanner",
                   "view=" + std::to_string(id) + " unit=" + v->unit + ExtrasText(request), &request);
-    if (!nets_[N(Network::Mobile)].initDone) {
-        // an SDK that has not started answers every request with an error
+    if (!nets_[N(Network::Mobile)].initDone || Offline()) {
+        // an SDK that has not started, or a device with no connection, answers every request with an error
+        AdError error = Offline() ? AdError{kMobileNoConnection, "Network Error: no internet connection"}
+                                  : AdError{0, "the SDK is not initialised"};
         Post(0.1, Network::Mobile, "bannerFailedToLoad", "view=" + std::to_string(id),
-             [this, id, gen = ++v->generation] {
+             [this, id, error, gen = ++v->generation] {
                  View* w = FindView(id);
                  if (w && w->generation == gen && !w->state.destroyed && w->events.failedToLoad)
-                     w->events.failedToLoad(AdError{0, "the SDK is not initialised"});
+                     w->events.failedToLoad(error);
              });
         return;
     }
@@ -555,10 +557,12 @@ void AdSimulator::LoadFullScreen(FullScreenFormat ff, const std::string& unit, c
     Format format = FormatOf(ff);
     RecordRequest(Network::Mobile, format, "LoadFullScreen",
                   std::string("format=") + FormatName(format) + " unit=" + unit + ExtrasText(request), &request);
-    if (!nets_[N(Network::Mobile)].initDone) {
-        Post(0.1, Network::Mobile, "loadFailed", std::string("format=") + FormatName(format), [done] {
+    if (!nets_[N(Network::Mobile)].initDone || Offline()) {
+        AdError error = Offline() ? AdError{kMobileNoConnection, "Network Error: no internet connection"}
+                                  : AdError{0, "the SDK is not initialised"};
+        Post(0.1, Network::Mobile, "loadFailed", std::string("format=") + FormatName(format), [done, error] {
             if (done)
-                done(0, AdError{0, "the SDK is not initialised"});
+                done(0, error);
         });
         return;
     }
@@ -684,6 +688,13 @@ void AdSimulator::Load(const std::string& placement, std::weak_ptr<VideoAdsListe
         Post(0.1, Network::Video, "failedToLoad", "placement=" + placement + " NOT_INITIALIZED", [listener, placement] {
             if (auto l = listener.lock())
                 l->OnFailedToLoad(placement, 0, "not initialised");
+        });
+        return;
+    }
+    if (Offline()) {
+        Post(0.1, Network::Video, "failedToLoad", "placement=" + placement + " INTERNAL_ERROR", [listener, placement] {
+            if (auto l = listener.lock())
+                l->OnFailedToLoad(placement, kVideoNoConnection, "Network error: no internet connection");
         });
         return;
     }

@@ -106,6 +106,12 @@ public:
     bool headless = true;
     /// Called with true when a full-screen ad comes up and false when it goes (the engine suspends the game).
     std::function<void(bool up)> onFullScreen;
+    /// The device reaches the internet now (unset: always). Offline, every load fails at once with its network's
+    /// no-connection error, as a phone's SDKs answer; an ad already loaded still shows.
+    std::function<bool()> online;
+    /// The no-connection errors: the mobile network's network error, the video network's internal error.
+    static constexpr int kMobileNoConnection = 2;
+    static constexpr int kVideoNoConnection = 1;
 
     // --- scripting (tests and --ad-sim) --------------------------------------
 
@@ -262,6 +268,7 @@ private:
     /// The answer to a load: scripted, else free play.
     LoadAnswer NextLoad(Network network, Format format);
     ShowAnswer NextShow(Network network, Format format);
+    bool Offline() const { return online && !online(); }
     /// Runs `answer` with the load's answer: now-ish, after its delay, or when released.
     void Answer(Network network, Format format, std::function<void(const LoadAnswer&)> answer);
     View* FindView(AdObjectId id);

@@ -207,6 +207,58 @@ TEST_F(SimFixture, ViewDestroyedWhileLoadingNeverShowsAndCallsAreRecorded) {
     EXPECT_EQ(e.ads.CountCalls("DestroyBanner"), 1);
 }
 
+namespace {
+/// Hears the video network's load answers.
+struct LoadListener final : VideoAdsListener {
+    std::vector<std::string> answers; ///< "loaded" or the error code
+    void OnInitializationComplete() override {}
+    void OnInitializationFailed(int, const std::string&) override {}
+    void OnAdLoaded(const std::string&) override { answers.push_back("loaded"); }
+    void OnFailedToLoad(const std::string&, int error, const std::string&) override {
+        answers.push_back(std::to_string(error));
+    }
+    void OnShowFailure(const std::string&, int, const std::string&) override {}
+    void OnShowStart(const std::string&) override {}
+    void OnShowClick(const std::string&) override {}
+    void OnShowComplete(const std::string&, VideoShowCompletion) override {}
+};
+} // namespace
+
+TEST_F(SimFixture, OfflineEveryLoadFailsWithItsNetworksNoConnectionErrorAndOnlineTheyFillAgain) {
+    auto listener = std::make_shared<LoadListener>();
+    e.ads.ScriptAlways(Sim::Network::Video, Sim::Format::Interstitial, Answer(Kind::Fill, 0.1));
+    e.ads.ScriptAlways(Sim::Network::Mobile, Sim::Format::Banner, Answer(Kind::Fill, 0.1));
+    e.ads.Initialize("game", true, {}, listener);
+    e.RunFor(0.5);
+    AdObjectId kept = LoadedInterstitial(e);
+    AdObjectId view = e.ads.CreateBannerView("b", AdSizeDp::Standard(), AdViewPosition::Bottom);
+    std::vector<std::string> banner;
+    e.ads.SetBannerEvents(view, {[&] { banner.push_back("loaded"); },
+                                 [&](const AdError& err) { banner.push_back(std::to_string(err.code)); }});
+    std::vector<std::string> full;
+    auto loadAll = [&] {
+        e.ads.LoadFullScreen(FullScreenFormat::Interstitial, "unit", {}, [&](AdObjectId ad, const auto& err) {
+            full.push_back(ad ? "loaded" : std::to_string(err ? err->code : -1));
+        });
+        e.ads.Load("Interstitial_Android", listener);
+        e.ads.LoadBanner(view, {});
+        e.RunFor(0.5);
+    };
+    e.app.reachability = NetworkReachability::NotReachable;
+    loadAll();
+    EXPECT_EQ(full, std::vector<std::string>{std::to_string(Sim::kMobileNoConnection)});
+    EXPECT_EQ(listener->answers, std::vector<std::string>{std::to_string(Sim::kVideoNoConnection)});
+    EXPECT_EQ(banner, std::vector<std::string>{std::to_string(Sim::kMobileNoConnection)});
+    EXPECT_TRUE(e.ads.CanShowAd(kept)) << "an ad loaded before still shows";
+
+    e.app.reachability = NetworkReachability::ReachableViaLocalArea;
+    full.clear(), listener->answers.clear(), banner.clear();
+    loadAll();
+    EXPECT_EQ(full, std::vector<std::string>{"loaded"});
+    EXPECT_EQ(listener->answers, std::vector<std::string>{"loaded"});
+    EXPECT_EQ(banner, std::vector<std::string>{"loaded"});
+}
+
 TEST(AdSimFreePlay, DrawsFromItsOwnSeededStreamNeverTheGames) {
     auto outcomes = [](uint64_t seed, bool drawGame) {
         EngineConfig config;

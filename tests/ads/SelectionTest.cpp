@@ -226,3 +226,51 @@ TEST(AdsSelection, LoadsAskedBeforeTheNetworksWereRegisteredArePassedOn) {
     EXPECT_TRUE(OrvaneAdsTestPeer::FindRewarded(*w.ads, RN::Unity)->IsRewardedVideoLoaded());
     EXPECT_TRUE(w.ads->IsRewardedVideoLoaded(0));
 }
+
+TEST(AdsSelection, AnExpiredVideoNetworkAdIsNotPickedAndThePressShowsTheOtherNetworkAtOnce) {
+    struct Case {
+        const char* what;
+        Sim::Format format;
+        bool droppedEarly; ///< the network let it go before its hour was up: only the failed show tells
+    };
+    const Case cases[] = {
+        {"interstitial held past its hour", Sim::Format::Interstitial, false},
+        {"rewarded held past its hour", Sim::Format::Rewarded, false},
+        {"interstitial dropped early", Sim::Format::Interstitial, true},
+        {"rewarded dropped early", Sim::Format::Rewarded, true},
+    };
+    for (const Case& c : cases) {
+        Selection s(true, true);
+        auto& placement = s.w.ads->placements[0];
+        placement.interstitialAdSequence = {IN::Unity};
+        placement.failOverInterstitialAd = IN::Admob;
+        placement.rewardedVideoAdSequence = {RN::Unity};
+        placement.failOverRewardedAd = RN::Admob;
+        const bool rewarded = c.format == Sim::Format::Rewarded;
+        const AdFormat format = rewarded ? AdFormat::Rewarded : AdFormat::Interstitial;
+        if (c.droppedEarly) {
+            s.w.engine.ads.ExpireNow(Sim::Network::Video, c.format);
+        } else {
+            // the other network's ad keeps (its own rule), so it stands ready when the video network's is stale
+            s.w.engine.ads.SetTimeToLive(Sim::Network::Mobile, c.format, 10 * 3600.0);
+            s.Admob().LoadInterstitial();
+            s.Admob().LoadRewardedVideo();
+            s.w.engine.RunFor(1.0);
+            s.w.engine.ads.AdvanceClock(4 * 3600.0);
+            s.w.engine.RunFor(0.1);
+            EXPECT_FALSE(s.w.ads->FormatState("Unity", format)->ready) << c.what << ": the inspector's lamp";
+            EXPECT_TRUE(s.w.ads->FormatState("Admob", format)->ready) << c.what;
+        }
+        int rewards = 0;
+        if (rewarded)
+            s.w.ads->ShowRewardedVideo(0, [&] { ++rewards; });
+        else
+            s.w.ads->ShowInterstitial(0);
+        s.w.engine.RunFor(0.1); // a dropped ad's failed show comes back a frame later
+        ASSERT_TRUE(s.w.engine.ads.FullScreenUp()) << c.what << ": one press is enough";
+        EXPECT_EQ(s.w.engine.ads.OnScreen()->network, Sim::Network::Mobile) << c.what;
+        s.w.engine.RunFor(s.w.engine.ads.videoLength + 2.0);
+        EXPECT_EQ(rewards, rewarded ? 1 : 0) << c.what;
+        EXPECT_TRUE(s.w.ads->FormatState("Unity", format)->ready) << c.what << ": a fresh one was loaded";
+    }
+}
