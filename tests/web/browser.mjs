@@ -578,8 +578,12 @@ async function main() {
             document.getElementById('message').dataset.kind);
         check(lostKind === 'lost' && lostStats.creamFraction > 0.5,
               `a lost WebGL context shows its message (${lostKind}, ${(lostStats.creamFraction * 100).toFixed(0)}% message)`);
+        const linesBeforeRestore = log.length;
         await page.evaluate(() => window.frostingLose.restoreContext());
         await page.waitForTimeout(1200);
+        const foreign = log.slice(linesBeforeRestore).filter((l) => l.includes('does not belong to this context'));
+        check(foreign.length === 0,
+              `the restored context draws without touching the lost one's objects (${foreign.length} warnings${foreign.length ? ': ' + foreign[0] : ''})`);
         const backShot = await page.screenshot({ path: path.join(out, 'web-context-restored.png') });
         const backStats = await regionStats(page, backShot, { x: 0.1, y: 0.1, w: 0.8, h: 0.8 });
         const messageGone = await page.evaluate(() => document.getElementById('message').hidden);

@@ -35,6 +35,17 @@ EM_JS(void, frosting_web_watch_online, (), {
     window.addEventListener('offline', function() { _frosting_web_set_online(0); });
 });
 EM_JS(int, frosting_web_hidden, (), { return document.hidden ? 1 : 0; });
+
+// The GL objects made before the context was lost belong to that context: deleting them in the one given back
+// only draws warnings. Forgotten here, the old renderer's clean-up finds nothing to delete.
+EM_JS(void, frosting_web_forget_gl_objects, (), {
+    [GL.textures, GL.buffers, GL.programs, GL.shaders, GL.framebuffers, GL.renderbuffers].forEach(function(table) {
+        if (table)
+            for (var i = 0; i < table.length; i++)
+                table[i] = null;
+    });
+});
+EM_JS(void, frosting_web_clear_gl_error, (), { GL.lastError = 0; });
 // The page shows its own friendly message for what the game cannot get past ("webgl"), and for a lost picture.
 EM_JS(void, frosting_web_page_event, (const char* what), {
     var name = UTF8ToString(what);
@@ -305,6 +316,10 @@ private:
 
     static EM_BOOL OnContextRestored(int, const void*, void* user) {
         auto* self = static_cast<WebBackend*>(user);
+        // the old renderer goes first, letting go of objects of the lost context without touching the new one
+        frosting_web_forget_gl_objects();
+        self->renderer_.reset();
+        frosting_web_clear_gl_error(); // what the deletes of forgotten objects recorded
         self->renderer_ = std::make_unique<Renderer>();
         self->renderer_->BeginLoad(AssetsDir());
         if (!self->renderer_->Init(AssetsDir())) {
