@@ -43,9 +43,13 @@ const missing = new Set();
 const truncated = new Set();
 
 const encodedSent = new Set(); // the precompressed files the server sent
+// What the server sent, one entry a reply: the address, the status and the bytes written (headers and body).
+const sent = [];
 function serve(dir) {
     const server = http.createServer((req, res) => {
         const url = new URL(req.url, 'http://x');
+        const before = req.socket.bytesWritten;
+        res.on('finish', () => sent.push({ url: req.url, status: res.statusCode, bytes: req.socket.bytesWritten - before }));
         let rel = decodeURIComponent(url.pathname);
         if (missing.has(rel)) {
             res.writeHead(404).end();
@@ -57,10 +61,18 @@ function serve(dir) {
             res.writeHead(404).end();
             return;
         }
-        const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
+        // as a static server does: the browser may keep a copy and ask whether it changed (304: it did not)
+        const stat = fs.statSync(file);
+        const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+        const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                          'Cache-Control': 'no-cache', ETag: tag };
         if (truncated.has(rel)) {
             const half = fs.readFileSync(file).subarray(0, Math.floor(fs.statSync(file).size / 2));
             res.writeHead(200, { ...headers, 'Content-Length': half.length }).end(half);
+            return;
+        }
+        if (req.headers['if-none-match'] === tag) {
+            res.writeHead(304, { ETag: tag, 'Cache-Control': 'no-cache' }).end();
             return;
         }
         // the compressed form the build wrote beside the file, when the browser takes it (as a static server
@@ -330,6 +342,54 @@ async function playAdTestScreen(browser, origin) {
         if (process.env.FROSTING_WEB_LOG) for (const l of lines) console.log('  | ' + l);
     } finally {
         await run.close();
+    }
+}
+
+// A first visit and a second one online in a fresh profile, as on a phone (no routes here: they would switch the
+// browser's own cache off), counted in what the server actually wrote: every address sent once on the first visit
+// (a 304 carries no file), under the download budget, and next to nothing on the second while nothing changed.
+const kSecondVisitBudgetBytes = 50_000;
+async function countDownloads(browser, origin) {
+    const ctx = await browser.newContext({ viewport: kViewport, deviceScaleFactor: kScale, hasTouch: true, isMobile: true });
+    const page = await ctx.newPage();
+    const drawn = async () => {
+        await page.waitForFunction(() => window.Module && window.Module.firstFrameAt > 0, null, { timeout: 30_000 });
+        return page.evaluate(() => window.Module.firstFrameAt);
+    };
+    const visit = async () => {
+        sent.length = 0;
+        await page.goto(origin + '/', { waitUntil: 'load' });
+        const ms = await drawn();
+        // the worker registers once the game draws; the visit is over when it has kept the page's files
+        await page.evaluate(async () => {
+            await navigator.serviceWorker.ready;
+            for (let i = 0; i < 100; i++) {
+                const keys = await (await caches.open('frosting-files')).keys();
+                if (keys.filter((k) => k.url.includes('?v=')).length >= 3 && keys.length >= 9) return;
+                await new Promise((r) => setTimeout(r, 50));
+            }
+        });
+        await page.waitForTimeout(200);
+        return { ms, replies: sent.splice(0) };
+    };
+    try {
+        const first = await visit();
+        const second = await visit();
+        const total = (replies) => replies.reduce((n, r) => n + r.bytes, 0);
+        const withBody = first.replies.filter((r) => r.status === 200).map((r) => r.url);
+        const twice = withBody.filter((u, i) => withBody.indexOf(u) !== i);
+        console.log(`first visit: ${first.replies.length} replies, ${(total(first.replies) / 1e6).toFixed(3)} MB, ` +
+                    `first frame ${first.ms.toFixed(0)} ms; second visit: ${second.replies.length} replies ` +
+                    `(${second.replies.map((r) => `${r.url} ${r.status} ${r.bytes}`).join(', ')}), first frame ${second.ms.toFixed(0)} ms`);
+        check(twice.length === 0 && total(first.replies) < kDownloadBudgetBytes,
+              `a first visit sends every file once (${withBody.length} files, ${(total(first.replies) / 1e6).toFixed(2)} MB sent` +
+              `${twice.length ? '; twice: ' + twice.join(' ') : ''})`);
+        const big = second.replies.filter((r) => /frosting\.(js|wasm|data)/.test(r.url));
+        check(total(second.replies) < kSecondVisitBudgetBytes && big.length === 0,
+              `a second visit online sends next to nothing while nothing changed (${total(second.replies)} bytes)`);
+        return { first: total(first.replies), second: total(second.replies) };
+    } finally {
+        await ctx.close();
     }
 }
 
@@ -645,6 +705,9 @@ async function main() {
         truncated.add('/frosting.data');
         await failure('the data file cut short', async () => {}, 'damaged', true);
         truncated.clear();
+        truncated.add('/frosting.wasm');
+        await failure('the program cut short', async () => {}, 'damaged', true);
+        truncated.clear();
 
         // --- JavaScript off: the page says what it needs -------------------------------------------------------
         {
@@ -674,6 +737,9 @@ async function main() {
             await ctx.close();
         }
 
+        // --- each file downloaded once, and not again while it is unchanged --------------------------------------
+        const bytesSent = await countDownloads(browser, origin);
+
         // --- the whole game, two rounds, in the page's test mode ------------------------------------------------
         await playWholeGame(browser, origin);
 
@@ -700,7 +766,8 @@ async function main() {
         console.log(`first drawn frame: ${firstFrameMs.toFixed(0)} ms after navigation`);
         fs.writeFileSync(path.join(out, 'web-figures.json'),
             JSON.stringify({ gzipBytes: total, brotliBytes: sizes.brotli, rawBytes: sizes.raw,
-                             firstFrameMs: Math.round(firstFrameMs) }, null, 1) + '\n');
+                             firstFrameMs: Math.round(firstFrameMs), firstVisitSentBytes: bytesSent.first,
+                             secondVisitSentBytes: bytesSent.second }, null, 1) + '\n');
         if (failures.length) {
             console.log('--- page log ---');
             for (const l of log.slice(-40)) console.log(l);
