@@ -459,6 +459,7 @@ Routine Scene6GameManager::DecorBFuncWait(int decoration) {
             Tweens::LocalMove(next, {p.x, p.y + kLayerStep, 0}, kLayerDropSeconds);
         }
         co_await Wait(kLayerDropSeconds);
+        DecorationToRim(cakeCount - 1);
         // the colours are in: they take a press from now, while the layer wobbles
         step_ = Step::PickColour;
         Play(cakeAppear);
@@ -476,6 +477,19 @@ Routine Scene6GameManager::DecorBFuncWait(int decoration) {
     GameManager1::Instance().creamOrcake.clear();
     PrefKeys::Raise(Prefs(), PrefKeys::BakeCakeTotal);
     Routing::GoThroughLoading(Routing::ToDollCake);
+}
+
+void Scene6GameManager::DecorationToRim(int layer) {
+    if (layer < 0 || layer >= kLayers || layer >= int(cakeLayers.size()) || !cakeLayers[size_t(layer)])
+        return;
+    GameObject* l = cakeLayers[size_t(layer)].Get();
+    GameObject* decor = l->ChildCount() > 2 ? l->Child(2) : nullptr;
+    auto* sr = decor ? decor->Get<SpriteRenderer>() : nullptr;
+    const int chosen = choices_[layer][2];
+    if (!sr || chosen < 0 || chosen >= int(decorRim.size()))
+        return;
+    sr->sprite = decorRim[size_t(chosen)];
+    sr->sortingOrder = decorRimOrder + layer;
 }
 
 // --- wobble -----------------------------------------------------------------------------------------------------
@@ -664,6 +678,8 @@ Registration<Scene6GameManager> scene6([](auto& r) {
         .Field("CakeLayer1", &M::CakeLayer1)
         .Field("CakeLayer2", &M::CakeLayer2)
         .Field("decorLayer", &M::decorLayer)
+        .Field("decorRim", &M::decorRim)
+        .Field("decorRimOrder", &M::decorRimOrder)
         .Field("MoreCreamPanel", &M::MoreCreamPanel)
         .Field("rightAppear", &M::rightAppear)
         .Field("leftAppear", &M::leftAppear)

@@ -64,7 +64,11 @@ public:
     int zeroOrOne1 = 0;                                      ///< its part: 0 first cream, 1 second cream, 2 decoration
     std::vector<engine::SpriteRef> CakeLayer1, CakeLayer2;   ///< coat pictures by colour number
     std::vector<engine::SpriteRef> decorLayer;               ///< decoration pictures by decoration number
-    engine::Handle<engine::GameObject> MoreCreamPanel;       ///< its first child is the dialog box that grows
+    /// The same decorations round the front edge of a layer: a layer shows its decoration so once the next one
+    /// sits on it, drawn over the layers above, so every decoration stays in sight on the finished cake.
+    std::vector<engine::SpriteRef> decorRim;
+    int decorRimOrder = 22; ///< drawing order of the bottom layer's rim decoration (+1 a layer up)
+    engine::Handle<engine::GameObject> MoreCreamPanel; ///< its first child is the dialog box that grows
     engine::Handle<engine::SoundSource> rightAppear, leftAppear, knifeCut, cakeAppear, decorAppear, moreCream;
     engine::Handle<engine::SoundSource> cakeDone; ///< a little fanfare when the last decoration is on
     /// A colour or a decoration taken (only then: a press the stage cannot take yet makes no sound).
@@ -121,6 +125,8 @@ private:
     void ShowKnifeHint();
     /// Blinks the picture of lines[i] black and back, for ever.
     void BlinkLine(int i);
+    /// Layer L has the next one on it: its decoration goes round its front edge.
+    void DecorationToRim(int layer);
     /// Sets a cut-off layer aside to wait above the cake.
     void SetAside(int layer);
     /// Shows the locks' cream colours the child has made.

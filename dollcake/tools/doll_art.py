@@ -407,32 +407,15 @@ def tier_svgs():
         write(f"frost_{k}", TW, TH, g(f'<path d="{drip}" fill="{c}" stroke-width="6"/>', 6) + hl(70, 50, 26, 5, 0),
               f"frosting, {name} cream, dripping over a layer; 2.4 x 1.2 units")
     for k, kind in enumerate(DECOS):
-        items = []
-        for j in range(5):
-            x = 36 + j * 42
-            if kind == "cherries":
-                items.append(f'<path d="M{x} 26 q4 -14 12 -18" fill="none" stroke-width="5"/><circle cx="{x}" cy="32" r="12" fill="#F26D7D"/>')
-            elif kind == "sprinkles":
-                for q in range(3):
-                    cc = ["#FF7A9A", "#7CC8F2", "#FFD95A", "#7ED9B5"][(j + q) % 4]
-                    items.append(f'<rect x="{x - 14 + q * 10}" y="{30 + (q % 2) * 8}" width="12" height="5" rx="2.5" fill="{cc}" '
-                                 f'transform="rotate({(j * 40 + q * 70) % 180} {x - 8 + q * 10} {32 + (q % 2) * 8})" stroke-width="2"/>')
-            elif kind == "hearts":
-                items.append(f'<path d="M{x} 44 q-16 -10 -12 -20 q4 -8 12 -2 q8 -6 12 2 q4 10 -12 20z" fill="#FF7A9A"/>')
-            elif kind == "stars":
-                items.append(f'<path d="{star_d(x, 32, 13, 6, 5)}" fill="#FFD95A"/>')
-            elif kind == "candles":
-                if j % 2 == 0:
-                    items.append(f'<rect x="{x - 5}" y="14" width="10" height="30" rx="4" fill="#7CC8F2"/>'
-                                 f'<path d="M{x} 2 q6 6 0 10 q-6 -4 0 -10z" fill="#FFD95A"/>')
-            elif kind == "berries":
-                items.append(f'<circle cx="{x}" cy="34" r="9" fill="#6F7FD8"/><circle cx="{x + 10}" cy="38" r="7" fill="#8C9BE8"/>')
-            elif kind == "flowers":
-                items.append("".join(f'<circle cx="{x + math.cos(a) * 8:.1f}" cy="{32 + math.sin(a) * 8:.1f}" r="7" fill="#FFFFFF"/>'
-                                     for a in [q * math.pi * 2 / 5 for q in range(5)]) + f'<circle cx="{x}" cy="32" r="5" fill="#FFD95A"/>')
-            else:
-                items.append(f'<circle cx="{x}" cy="40" r="8" fill="#FFF4E0"/><circle cx="{x + 20}" cy="42" r="6" fill="#FFF4E0"/>')
-        write(f"deco_{k}", TW, TH, g("".join(items), 4) + hl(40, 28, 6, 3, 0), f"decoration, {kind}, on top of a cake layer")
+        # the kitchen's own decoration k (in its rim form), scaled onto the front of a tier: a saved cake shows
+        # exactly what the child put on it, and a lower tier's decoration is not hidden by the tier above
+        with open(f"assets/art/kitchen/extra_deco_rim_{k + 1}.svg") as f:
+            rim = f.read()
+        pieces = rim.split("-->", 1)[1].rsplit("</svg>", 1)[0].strip()
+        s = 224 / 494  # the kitchen layer's face is 494 px wide, the tier's 224
+        write(f"deco_{k}", TW, TH, f'<g transform="translate({8 - 13 * s:.2f} {58 - 82 * s:.2f}) scale({s:.4f})">'
+              f"{pieces}</g>", f"decoration, {kind}, round the front of a cake layer (the kitchen's decoration "
+              f"{k + 1} in its rim form)")
 
 
 # --- tools ---------------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -169,6 +170,120 @@ TEST(BuiltSounds, EveryRecipeMadeAQuietMonoOggAndTunesLoopWithoutAClick) {
         }
     }
     EXPECT_GE(count, 12);
+}
+
+// --- decorations: what the kitchen puts on a layer is what the doll scene's saved cake shows ---------------------
+
+/// What a packed picture draws: the share of its opaque pixels in each of 64 colour bins (the dark outline left
+/// out), and its silhouette fitted into a 48 x 16 grid.
+struct Drawn {
+    std::array<float, 64> colours{};
+    std::array<bool, 48 * 16> shape{};
+};
+
+Drawn Draw(const AtlasFixture& atlas, const std::string& name) {
+    Drawn d;
+    const auto& s = atlas.manifest["sprites"][name];
+    const Page& p = atlas.pages[s["page"].get<size_t>()];
+    const int x0 = s["x"], y0 = s["y"], w = s["w"], h = s["h"];
+    int minX = w, minY = h, maxX = -1, maxY = -1, counted = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* px = p.At(x0 + x, y0 + y);
+            if (px[3] < 128)
+                continue;
+            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+            if (px[0] < 120 && px[1] < 90 && px[2] < 70)
+                continue; // the ink every picture is outlined in
+            d.colours[size_t((px[0] / 64) * 16 + (px[1] / 64) * 4 + px[2] / 64)] += 1;
+            ++counted;
+        }
+    for (float& c : d.colours)
+        c /= float(std::max(counted, 1));
+    if (maxX < 0)
+        return d;
+    for (int gy = 0; gy < 16; ++gy)
+        for (int gx = 0; gx < 48; ++gx) {
+            const int x = minX + (gx * 2 + 1) * (maxX - minX + 1) / 96,
+                      y = minY + (gy * 2 + 1) * (maxY - minY + 1) / 32;
+            d.shape[size_t(gy * 48 + gx)] = p.At(x0 + x, y0 + y)[3] >= 128;
+        }
+    return d;
+}
+
+float SameColours(const Drawn& a, const Drawn& b) {
+    float in = 0;
+    for (size_t i = 0; i < a.colours.size(); ++i)
+        in += std::min(a.colours[i], b.colours[i]);
+    return in;
+}
+
+float SameShape(const Drawn& a, const Drawn& b) {
+    int both = 0, either = 0;
+    for (size_t i = 0; i < a.shape.size(); ++i) {
+        both += a.shape[i] && b.shape[i];
+        either += a.shape[i] || b.shape[i];
+    }
+    return either ? float(both) / float(either) : 0;
+}
+
+std::vector<std::string> Names(const nlohmann::json& list) {
+    std::vector<std::string> out;
+    for (const auto& n : list)
+        out.push_back(n.get<std::string>());
+    return out;
+}
+
+// Decoration n as the layer cake draws it (on top of a layer, and round its edge once the next layer is on) and
+// as every doll level draws a saved cake's decoration n: the same colours and the same pieces in the same row,
+// each picture nearer its own number than any other.
+TEST_F(AtlasFixture, EachDecorationIsDrawnAlikeInTheKitchenAndOnTheSavedCake) {
+    std::ifstream kitchenFile(fs::path(engine::ScenesDir()) / "prefabs/LayerCake.json");
+    const auto kitchen = nlohmann::json::parse(kitchenFile)["object"]["components"][0];
+    const auto top = Names(kitchen["decorLayer"]), rim = Names(kitchen["decorRim"]);
+    ASSERT_EQ(top.size(), 8u);
+    ASSERT_EQ(rim.size(), 8u);
+    std::vector<Drawn> tops, rims;
+    for (size_t i = 0; i < 8; ++i) {
+        tops.push_back(Draw(*this, top[i]));
+        rims.push_back(Draw(*this, rim[i]));
+    }
+    int levels = 0;
+    for (int level = 0; level < 8; ++level) {
+        std::ifstream in(fs::path(engine::ScenesDir()) / ("prefabs/DollLevel" + std::to_string(level) + ".json"));
+        const auto doc = nlohmann::json::parse(in);
+        // the saved-cake pictures of a decoration slot: the third picture of each tier of the cake button
+        std::vector<const nlohmann::json*> todo{&doc["object"]};
+        std::vector<std::string> saved;
+        while (!todo.empty() && saved.empty()) {
+            const nlohmann::json& o = *todo.back();
+            todo.pop_back();
+            if (o.contains("components"))
+                for (const auto& c : o["components"])
+                    if (c.value("type", "") == "CakeSaving" && o.value("name", "") == "Deco")
+                        saved = Names(c["Layers"]);
+            if (o.contains("children"))
+                for (const auto& c : o["children"])
+                    todo.push_back(&c);
+        }
+        ASSERT_EQ(saved.size(), 8u) << "level " << level;
+        ++levels;
+        for (size_t i = 0; i < 8; ++i) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", decoration " + std::to_string(i));
+            const Drawn doll = Draw(*this, saved[i]);
+            EXPECT_GT(SameColours(doll, tops[i]), 0.5f) << saved[i] << " against " << top[i];
+            EXPECT_GT(SameColours(doll, rims[i]), 0.65f) << saved[i] << " against " << rim[i];
+            EXPECT_GT(SameShape(doll, rims[i]), 0.7f) << saved[i] << " against " << rim[i];
+            for (size_t j = 0; j < 8; ++j) {
+                if (j == i)
+                    continue;
+                EXPECT_GT(SameColours(doll, tops[i]) + SameShape(doll, rims[i]),
+                          SameColours(doll, tops[j]) + SameShape(doll, rims[j]))
+                    << saved[i] << " looks more like decoration " << j;
+            }
+        }
+    }
+    EXPECT_EQ(levels, 8);
 }
 
 } // namespace

@@ -41,7 +41,19 @@ TEST_F(LayerCakeFixture, ShippedScriptCutsCoatsDecoratesAndSavesTheCake) {
     play->Advance(44.0);
     // the last layer is decorated; the cake has not been counted yet
     EXPECT_EQ(prefs().GetInt(PrefKeys::BakeCakeTotal), 0);
-    play->Advance(2.0);
+    // every decoration is in sight: the lower two went round their layers' front edges, over the layers above
+    play->Advance(0.6);
+    const int chosenDecor[3] = {0, 2, 3};
+    for (int l = 0; l < 3; ++l) {
+        auto* decor = play->Get<SpriteRenderer>("Scene6/Cake/Layer" + std::to_string(l) + "/Decor");
+        const auto& pictures = l < 2 ? stage->decorRim : stage->decorLayer;
+        EXPECT_EQ(decor->sprite.name, pictures[size_t(chosenDecor[l])].name) << "layer " << l;
+        EXPECT_GT(play->Object("Scene6/Cake/Layer" + std::to_string(l) + "/Decor")->LossyScale().x, 0.9f);
+        if (l < 2) {
+            EXPECT_GT(decor->sortingOrder, play->Get<SpriteRenderer>("Scene6/Cake/Layer2/Decor")->sortingOrder);
+        }
+    }
+    play->Advance(1.4);
 
     EXPECT_EQ(prefs().GetInt(PrefKeys::CreamCount), 2);
     EXPECT_EQ(prefs().GetInt(PrefKeys::BakeCakeTotal), 1);
@@ -341,8 +353,8 @@ TEST_F(LayerCakeFixture, SavedValueOutsideThePicturesShowsTheFirst) {
 }
 
 // The doll scene draws a saved cake from the same numbers: its layer picture n is coated in cream n of the kitchen
-// panels, and its decoration n is the kitchen's decoration n. Checked on the art sources, so a redrawn or reordered
-// picture on either side is caught before a child's cake shows in the wrong colours.
+// panels (its decoration n is checked on the packed pictures, in BuiltAssetsTest). Checked on the art sources, so a
+// redrawn or reordered picture on either side is caught before a child's cake shows in the wrong colours.
 TEST(SavedCakePictures, DollScenePicturesFollowTheKitchenNumbers) {
     auto source = [](const std::string& name) {
         std::ifstream in(AssetSourcesDir() + "/art/" + name + ".svg");
@@ -352,7 +364,6 @@ TEST(SavedCakePictures, DollScenePicturesFollowTheKitchenNumbers) {
     };
     const char* creams[] = {"#FF7A9A", "#7ED9B5", "#7CC8F2", "#FFD95A", "#7A4A32", "#B79CF2", "#FFF4E0", "#FFA95A"};
     const std::regex coatFill(R"re(<(?:rect|path)[^>]*fill="(#[0-9A-Fa-f]{6})")re");
-    const std::regex decoName(R"re(<!-- decoration[ 0-9]*, ([a-z ]+),)re");
     for (int i = 0; i < 8; ++i) {
         for (const char* coat : {"doll/tier_", "doll/frost_"}) {
             std::smatch m;
@@ -373,13 +384,6 @@ TEST(SavedCakePictures, DollScenePicturesFollowTheKitchenNumbers) {
             EXPECT_EQ(nearest, i) << coat << i << " is drawn in " << m[1];
             EXPECT_LT(distance(creams[i]), 0.3f) << coat << i << " is drawn in " << m[1];
         }
-
-        std::string theirs = source("doll/deco_" + std::to_string(i));
-        std::string ours = source("kitchen/extra_deco_" + std::to_string(i + 1));
-        std::smatch a, b;
-        ASSERT_TRUE(std::regex_search(theirs, a, decoName)) << "doll/deco_" << i;
-        ASSERT_TRUE(std::regex_search(ours, b, decoName)) << "kitchen/extra_deco_" << i + 1;
-        EXPECT_EQ(a[1].str(), b[1].str()) << "decoration " << i;
     }
     // and the doll scene's saved-cake pictures (in its levels' prefabs) list them in that order
     std::vector<nlohmann::json> docs;
