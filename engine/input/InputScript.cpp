@@ -10,6 +10,8 @@
 #include "engine/Engine.h"
 #include "engine/input/TouchArea.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -83,6 +85,11 @@ std::string ParseAction(std::string_view body, ScriptAction& a) {
         }
         return "expected 'tap X Y' or 'tap @Path'";
     }
+    if (verb == "down" && t.size() >= 2 && t[1].front() == '@') {
+        a.kind = K::DownObject;
+        a.text = std::string(Trim(body.substr(body.find('@') + 1)));
+        return a.text.empty() ? "down @ needs an object path" : "";
+    }
     if (verb == "down" || verb == "move") {
         if (t.size() == 3 && Point(t[1], t[2], a.point)) {
             a.kind = verb == "down" ? K::Down : K::Move;
@@ -151,8 +158,8 @@ std::string ParseAction(std::string_view body, ScriptAction& a) {
 
 bool IsPointerAction(ScriptAction::Kind k) {
     using K = ScriptAction::Kind;
-    return k == K::Tap || k == K::TapObject || k == K::Down || k == K::Move || k == K::Up || k == K::Drag ||
-           k == K::DragObject;
+    return k == K::Tap || k == K::TapObject || k == K::Down || k == K::DownObject || k == K::Move || k == K::Up ||
+           k == K::Drag || k == K::DragObject;
 }
 
 } // namespace
@@ -211,6 +218,59 @@ Vec2 ObjectTapPoint(const GameObject& obj) {
     return obj.Position().xy();
 }
 
+std::string ObjectPath(const GameObject& obj) {
+    std::string path = obj.Name();
+    for (const GameObject* p = obj.Parent(); p; p = p->Parent())
+        path = p->Name() + "/" + path;
+    return path;
+}
+
+namespace {
+bool Related(const GameObject* a, const GameObject* b) {
+    for (const GameObject* o = a; o; o = o->Parent())
+        if (o == b)
+            return true;
+    for (const GameObject* o = b; o; o = o->Parent())
+        if (o == a)
+            return true;
+    return false;
+}
+
+// what takes a press at a world point: the interface's control there (or the element that holds it off the
+// touch areas), else the topmost touch area's object
+GameObject* PressTaker(Engine& engine, Vec2 world) {
+    if (EventSystem* es = engine.eventSystem.Get())
+        if (GameObject* hit = es->RaycastTop(world)) {
+            for (GameObject* o = hit; o; o = o->Parent())
+                if (auto* b = o->Get<Button>(); b && b->enabled())
+                    return o;
+            return hit;
+        }
+    TouchArea* area = engine.input.Raycast(world);
+    return area ? &area->gameObject() : nullptr;
+}
+} // namespace
+
+std::string PressRefusal(Engine& engine, const GameObject& obj) {
+    Vec2 at = ObjectTapPoint(obj);
+    if (Camera* cam = engine.input.MainCamera(); cam && !cam->PlayRect().Contains(at))
+        return "off the screen";
+    // a banner or rectangle on screen takes the presses that land on it before the game sees them
+    if (Camera* cam = engine.input.MainCamera(); cam && !engine.ads.FullScreenUp()) {
+        Vec2 screen = cam->WorldToScreenPoint({at.x, at.y, 0}).xy();
+        for (int i = 0; i < engine.ads.ViewCount(); ++i) {
+            const auto& view = engine.ads.ViewAt(i);
+            if (view.Visible() &&
+                AdSimulator::ViewRect(view, engine.ScreenWidth(), engine.ScreenHeight()).Contains(screen))
+                return "under an ad";
+        }
+    }
+    GameObject* taker = PressTaker(engine, at);
+    if (!taker || Related(taker, &obj))
+        return "";
+    return "under @" + ObjectPath(*taker);
+}
+
 void InputScriptPlayer::Begin(Engine& engine, const ScriptAction& a) {
     using K = ScriptAction::Kind;
     Input& in = engine.input;
@@ -223,6 +283,13 @@ void InputScriptPlayer::Begin(Engine& engine, const ScriptAction& a) {
         GameObject* o = FindObjectForScript(engine, a.text);
         if (!o) {
             Log::Error("script line " + std::to_string(a.line) + ": no object " + a.text);
+            return false;
+        }
+        // a finger can only press what it can reach: a script that presses anything else stops
+        if (std::string why = PressRefusal(engine, *o); !why.empty()) {
+            Log::Error("line " + std::to_string(a.line) + ": @" + a.text + " is " + why);
+            engine.app.QuitWithCode(2);
+            next_ = actions_.size();
             return false;
         }
         out = ObjectTapPoint(*o);
@@ -241,6 +308,12 @@ void InputScriptPlayer::Begin(Engine& engine, const ScriptAction& a) {
     case K::Down:
         send(&Input::PointerDown, a.point);
         break;
+    case K::DownObject: {
+        Vec2 p;
+        if (objectPoint(p))
+            send(&Input::PointerDown, p);
+        break;
+    }
     case K::Move:
         send(&Input::PointerMove, a.point);
         break;

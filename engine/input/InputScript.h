@@ -18,6 +18,7 @@ struct ScriptAction {
         Tap,         ///< tap X Y
         TapObject,   ///< tap @Path
         Down,        ///< down X Y
+        DownObject,  ///< down @Path
         Move,        ///< move X Y
         Up,          ///< up
         Drag,        ///< drag X1 Y1 to X2 Y2 over D
@@ -48,12 +49,21 @@ Vec2 InjectPointForWorld(const Engine& engine, Vec2 world);
 GameObject* FindObjectForScript(const Engine& engine, std::string_view path);
 /// Where a tap on an object lands: the centre of its touch area, else its world position.
 Vec2 ObjectTapPoint(const GameObject& obj);
+/// Why a finger could not press the object now: "off the screen" when its pressable centre is not in the main
+/// camera's play area, "under @Other" when another control or touch area would take the press there ("under an ad"
+/// when a banner or rectangle would); empty when
+/// the press would reach it (or nothing at all would take one there).
+std::string PressRefusal(Engine& engine, const GameObject& obj);
+/// "Root/Child/..." by object names.
+std::string ObjectPath(const GameObject& obj);
 
 /// Plays script actions at their game times through the input injection, once per frame before input is taken.
 ///
 /// A tap is down in one frame and up in the next; a drag goes down, moves every frame for its duration and goes up
 /// in the frame after it arrived. Pointer actions use the mouse. Actions play in order: one that comes due while a
 /// tap or drag is still going waits for it (and the lines after it wait too). At most one pointer event a frame.
+/// A press aimed at an object a finger could not press (off the screen, or under another control) stops the run:
+/// "line N: @Path is off the screen" / "line N: @Path is under @Other" in the log, and the app quits with code 2.
 class InputScriptPlayer {
 public:
     /// Plays these actions, ordered by time.

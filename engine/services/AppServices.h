@@ -28,6 +28,11 @@ public:
     static bool IsOpenableURL(const std::string& url);
     /// Asks the app to close at the end of the frame.
     void Quit() { quitRequested = true; }
+    /// Asks the app to close at the end of the frame and the process to end with this code (a refused script).
+    void QuitWithCode(int code) {
+        quitRequested = true;
+        exitCode = code;
+    }
 
     /// Focus gained (true) or lost (false), from the backend or a script.
     void SetFocus(bool focused);
@@ -40,6 +45,8 @@ public:
     bool parentalGate = true;
     bool keyboardVisible = false;
     bool quitRequested = false;
+    /// The process's exit code once the app closes (0 unless QuitWithCode said otherwise).
+    int exitCode = 0;
     /// Addresses handed over so far (read by tests and the headless runner).
     std::vector<std::string> openedURLs;
     /// The platform bundle's way of opening an address (Platform::openLink; none headless or in tests).

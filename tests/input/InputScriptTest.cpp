@@ -8,6 +8,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/TouchArea.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/support/Play.h"
 
 using namespace engine;
@@ -190,6 +191,49 @@ TEST_F(ScriptFixture, DownMoveUpAndAppActions) {
     EXPECT_EQ(shots, (std::vector<std::string>{"after.png"}));
     EXPECT_TRUE(e.app.InternetReachable());
     EXPECT_TRUE(play.Logged("script line 3: no object Kitchen/Nothing"));
+}
+
+// A press a finger could not make stops the run (exit code 2) with the line and what is in the way; the lines
+// after it never play. Taps at world points stay free to land anywhere.
+TEST_F(ScriptFixture, PressesOnObjectsAFingerCannotReachStopTheRun) {
+    GameObject* far = e.world.Create("Far", e.world.FindPath("Kitchen"));
+    far->SetPosition({9, 0, 0}); // past the 6.9 units a 9:16 screen shows on each side
+    far->Add<BoxArea>();
+    GameObject* lid = e.world.Create("Lid");
+    lid->SetPosition({-1.5f, -3, 0});
+    lid->Add<BoxArea>()->size = {3, 3};
+    lid->Add<SpriteRenderer>()->sortingOrder = 5; // drawn over the egg, so it takes the press
+    GameObject* mixer = e.world.Create("Mixer", e.world.FindPath("Kitchen"));
+    mixer->SetPosition({4, 4, 0});
+    mixer->Add<BoxArea>();
+    mixer->Add<Follower>();
+    struct Case {
+        const char* line;
+        const char* refusal; // empty: plays
+    };
+    const Case cases[] = {
+        {"tap @Kitchen/Far", "line 1: @Kitchen/Far is off the screen"},
+        {"drag @Kitchen/Egg to 0 0 over 0.2", "line 1: @Kitchen/Egg is under @Lid"},
+        {"down @Kitchen/Egg", "line 1: @Kitchen/Egg is under @Lid"},
+        {"down @Kitchen/Mixer", ""},
+        {"tap 9 0", ""}, // a point off the screen: nothing is pressed, nothing refused
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        e.app.quitRequested = false;
+        e.app.exitCode = 0;
+        e.app.reachability = NetworkReachability::ReachableViaLocalArea;
+        Run(std::string("at 0 ") + c.line + "\nat 0.1 network off\n", 0.3);
+        EXPECT_EQ(e.app.exitCode, *c.refusal ? 2 : 0);
+        EXPECT_EQ(e.app.quitRequested, *c.refusal != 0);
+        if (*c.refusal) {
+            EXPECT_TRUE(play.Logged(c.refusal));
+        }
+        EXPECT_EQ(e.app.InternetReachable(), *c.refusal != 0) << "the lines after a refused press never play";
+        e.app.quitRequested = false;
+        Run("at 0 up\n", 0.1);
+    }
+    EXPECT_TRUE(play.Logged("Mixer down"));
 }
 
 TEST(InputScriptStart, FileErrorsNameTheFileAndLine) {

@@ -45,8 +45,8 @@ public:
         engine.input.onScreenshot = [&](const std::string& file) { shots.Shoot(engine, file); };
         double seconds = options.seconds.value_or(10.0);
         engine.RunFor(seconds);
-        int code = 0;
-        if (!options.screenshot.empty() && !shots.Shoot(engine, options.screenshot))
+        int code = engine.app.exitCode;
+        if (!options.screenshot.empty() && !shots.Shoot(engine, options.screenshot) && code == 0)
             code = 1;
         engine.input.onScreenshot = nullptr;
         return code;

@@ -110,7 +110,7 @@ public:
             pacer.FrameEnd();
         }
         engine.input.onScreenshot = nullptr;
-        return 0;
+        return engine.app.exitCode;
     }
 
 private:
