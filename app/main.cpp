@@ -2,6 +2,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ads/ServerCommunicator.h"
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
         return problems == 0 ? 0 : 1;
     }
 #endif
+    if (!engine::CheckOutputFiles(*options, error)) {
+        std::fprintf(stderr, "frosting: %s\n", error.c_str());
+        return 2;
+    }
     if (!options->log.empty() && !engine::Log::OpenFile(options->log)) {
         std::fprintf(stderr, "frosting: cannot write the log file %s\n", options->log.c_str());
         return 2;
@@ -98,6 +103,15 @@ int main(int argc, char** argv) {
         engine->Boot();
     }
     int code = choice.backend->Run(*engine, *options);
+    // a full disk under the log or the events is a failed run, said once at its end
+    for (const auto& [option, file, written] :
+         {std::tuple{"--log", options->log, engine::Log::FileWritten()},
+          std::tuple{"--analytics", options->analytics, engine->analytics.FileWritten()}})
+        if (!file.empty() && !written) {
+            std::fprintf(stderr, "frosting: %s %s: some lines could not be written (is the disk full?)\n", option,
+                         file.c_str());
+            code = code == 0 ? 1 : code;
+        }
     engine.reset();
     engine::Log::OpenFile("");
     return code;

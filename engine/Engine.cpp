@@ -58,7 +58,7 @@ Engine::Engine(EngineConfig cfg, Platform platform)
     previous_ = gEngine;
     gEngine = this;
     routines.SetClock(&time.gameTime, &time.realTime, &time.frameCount);
-    Log::SetClock(&time.gameTime);
+    Log::SetClock(&time.sharedGameTime);
     analytics.SetClock(&time.gameTime);
     world.onObjectFreed = [this](SlotId id) {
         routines.StopOwnedBy(id);
@@ -99,7 +99,7 @@ Engine::~Engine() {
     Log::SetClock(nullptr);
     gEngine = previous_;
     if (previous_)
-        Log::SetClock(&previous_->time.gameTime);
+        Log::SetClock(&previous_->time.sharedGameTime);
 }
 
 void Engine::Boot() {

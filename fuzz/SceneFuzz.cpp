@@ -1,5 +1,5 @@
-// The scene loader: any scene file builds what it can (its components wake), reports the rest, and never
-// crashes; the built objects are destroyed again.
+// The scene loader: any scene file builds what it can (its components wake and play their first frames), reports
+// the rest, and never crashes; the built objects are destroyed again.
 #include <string>
 #include <vector>
 
@@ -12,6 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static auto* engine = new engine::Engine();
     std::vector<engine::SceneProblem> problems;
     engine::SceneLoader::LoadText(engine->world, frosting_fuzz::Text(data, size), "fuzz.json", &problems);
+    // and starts it: its components' first frames (start, update, drawing's bookkeeping) with what was built
+    for (int i = 0; i < 3; ++i)
+        engine->Frame(engine::kFixedStep);
     engine->routines.StopAll();
     engine->tweens.KillAll();
     engine->world.Clear();

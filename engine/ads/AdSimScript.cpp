@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ads/AdSimulator.h"
+#include "engine/core/SmallFile.h"
 
 namespace engine {
 
@@ -269,15 +270,13 @@ bool ApplyAdSimScript(Engine& engine, std::string_view text, std::string& error)
 }
 
 bool StartAdSimScript(Engine& engine, const std::string& path, std::string& error) {
-    std::ifstream file(path);
-    if (!file) {
-        error = "cannot read the ad simulation " + path;
+    std::string text;
+    if (!ReadSmallFile(path, kMostScriptBytes, text, error)) {
+        error = "--ad-sim " + path + " " + error + "; an ad simulation is a text file";
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
     std::string why;
-    if (!ApplyAdSimScript(engine, text.str(), why)) {
+    if (!ApplyAdSimScript(engine, text, why)) {
         error = path + ": " + why;
         return false;
     }

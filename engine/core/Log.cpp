@@ -8,8 +8,9 @@ namespace engine {
 namespace {
 struct LogState {
     Log::Sink sink;
-    const double* clock = nullptr;
+    std::atomic<const std::atomic<double>*> clock{nullptr};
     FILE* file = nullptr;
+    bool fileFailed = false;
     LogLevel minLevel = LogLevel::Debug;
     std::mutex mutex; // the analytics check may finish on a worker thread
     ~LogState() {
@@ -32,10 +33,11 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(s.mutex);
     if (level < s.minLevel)
         return;
-    double t = s.clock ? *s.clock : 0.0;
+    const std::atomic<double>* clock = s.clock.load();
+    double t = clock ? clock->load(std::memory_order_relaxed) : 0.0;
     if (s.file) {
-        std::fprintf(s.file, "%.3f %.*s\n", t, int(text.size()), text.data());
-        std::fflush(s.file);
+        if (std::fprintf(s.file, "%.3f %.*s\n", t, int(text.size()), text.data()) < 0 || std::fflush(s.file) != 0)
+            s.fileFailed = true;
     }
     if (s.sink)
         s.sink(level, t, text);
@@ -51,8 +53,14 @@ Log::Sink Log::SetSink(Sink sink) {
     return old;
 }
 
-void Log::SetClock(const double* gameTime) {
-    State().clock = gameTime;
+void Log::SetClock(const std::atomic<double>* gameTime) {
+    State().clock.store(gameTime);
+}
+
+bool Log::FileWritten() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    return !s.fileFailed;
 }
 
 void Log::SetMinLevel(LogLevel level) {
@@ -65,6 +73,7 @@ bool Log::OpenFile(const std::string& path) {
     if (s.file)
         std::fclose(s.file);
     s.file = nullptr;
+    s.fileFailed = false;
     if (path.empty())
         return true;
     s.file = std::fopen(path.c_str(), "w");

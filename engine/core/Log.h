@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,8 +21,11 @@ public:
 
     /// Replaces the sink; returns the previous one so a caller can restore it.
     static Sink SetSink(Sink sink);
-    /// Game time stamped on each line (set by the engine every frame).
-    static void SetClock(const double* gameTime);
+    /// Game time stamped on each line (the engine's, which its frames advance); read from whichever thread
+    /// writes a line, so it is an atomic value.
+    static void SetClock(const std::atomic<double>* gameTime);
+    /// False once a line could not be written to the file (a full disk): the run says so at its end.
+    static bool FileWritten();
     /// Also writes "<game time, 3 decimals> <text>" lines to this file (empty path stops).
     static bool OpenFile(const std::string& path);
     /// Lowest level passed to the sink.

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 namespace engine {
@@ -11,12 +12,15 @@ struct Time {
     float unscaledDelta = 0; ///< real seconds of this frame
     float timeScale = 1;     ///< 1 normal speed, 0 frozen
     uint64_t frameCount = 0; ///< frames begun so far
+    /// gameTime again, for readers on other threads (the log stamps a worker's line with it): written with it.
+    std::atomic<double> sharedGameTime{0};
 
     void Advance(float realDelta) {
         unscaledDelta = realDelta;
         deltaTime = realDelta * timeScale;
         realTime += realDelta;
         gameTime += double(deltaTime);
+        sharedGameTime.store(gameTime, std::memory_order_relaxed);
         ++frameCount;
     }
     /// A frame in which the game is suspended (a full-screen ad is up): real time goes on, game time does not.

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/core/SmallFile.h"
 #include "engine/input/TouchArea.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -406,15 +407,13 @@ void InputScriptPlayer::Step(Engine& engine) {
 }
 
 bool StartInputScript(Engine& engine, const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot read the input script";
+    std::string text;
+    if (!ReadSmallFile(path, kMostScriptBytes, text, error)) {
+        error = "--script " + path + " " + error + "; an input script is a text file";
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
     std::vector<ScriptAction> actions;
-    if (!ParseInputScript(text.str(), actions, error)) {
+    if (!ParseInputScript(text, actions, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -1,8 +1,13 @@
 #include "engine/platform/CommandLine.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -45,10 +50,23 @@ const char* UsageText() {
            "FROSTING_ASSET_SOURCES name other folders.\n";
 }
 
-static bool ParseDouble(const std::string& s, double& out) {
+constexpr double kMostSeconds = 7 * 24 * 3600.0;  ///< a week of game time: past that, a typing slip
+constexpr long kMostSide = 16384;                 ///< pixels on a side
+constexpr long kMostPicturePixels = 4096L * 4096; ///< a screenshot bigger than this takes minutes to draw and write
+
+static bool ParseSeconds(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && out >= 0;
+    // strtod takes "inf", "nan" and 1e999 (as infinity): a run of no frames, or of every frame there is
+    return !s.empty() && end && *end == '\0' && std::isfinite(out) && out >= 0 && out <= kMostSeconds;
+}
+
+/// Digits only (no sign, no space), and the value fits.
+template <class T> static bool ParseWhole(std::string_view s, T& out) {
+    if (s.empty() || s[0] < '0' || s[0] > '9')
+        return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
 }
 
 std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -63,6 +81,14 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
             out = args[++i];
             return true;
         };
+        // a file option given an empty name would read as not given at all
+        auto file = [&](std::string& out) {
+            if (!value(out))
+                return false;
+            if (out.empty())
+                error = a + " takes a file name, not an empty one";
+            return !out.empty();
+        };
         std::string v;
         if (a == "--headless") {
             o.headless = true;
@@ -74,47 +100,48 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
             double d;
             if (!value(v))
                 return std::nullopt;
-            if (!ParseDouble(v, d)) {
-                error = "--seconds takes a number of seconds, not '" + v + "'";
+            if (!ParseSeconds(v, d)) {
+                error = "--seconds takes a number of seconds from 0 to " + std::to_string(long(kMostSeconds)) +
+                        ", not '" + v + "'";
                 return std::nullopt;
             }
             o.seconds = d;
         } else if (a == "--size") {
             if (!value(v))
                 return std::nullopt;
-            int w = 0, h = 0;
-            char x = 0, rest = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w <= 0 || h <= 0 ||
-                w > 16384 || h > 16384) {
-                error = "--size takes WxH, not '" + v + "'";
+            long w = 0, h = 0;
+            const size_t x = v.find('x');
+            if (x == std::string::npos || !ParseWhole(std::string_view(v).substr(0, x), w) ||
+                !ParseWhole(std::string_view(v).substr(x + 1), h) || w <= 0 || h <= 0 || w > kMostSide ||
+                h > kMostSide) {
+                error = "--size takes WxH, each from 1 to " + std::to_string(kMostSide) + " pixels, not '" + v + "'";
                 return std::nullopt;
             }
-            o.width = w;
-            o.height = h;
+            o.width = int(w);
+            o.height = int(h);
         } else if (a == "--seed") {
             if (!value(v))
                 return std::nullopt;
-            char* end = nullptr;
-            unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || v[0] == '-') {
-                error = "--seed takes a whole number, not '" + v + "'";
+            unsigned long long n = 0;
+            if (!ParseWhole(v, n)) {
+                error = "--seed takes a whole number from 0 to " + std::to_string(~0ULL) + ", not '" + v + "'";
                 return std::nullopt;
             }
             o.seed = n;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot))
+            if (!file(o.screenshot))
                 return std::nullopt;
         } else if (a == "--ad-sim") {
-            if (!value(o.adSim))
+            if (!file(o.adSim))
                 return std::nullopt;
         } else if (a == "--script") {
-            if (!value(o.script))
+            if (!file(o.script))
                 return std::nullopt;
         } else if (a == "--analytics") {
-            if (!value(o.analytics))
+            if (!file(o.analytics))
                 return std::nullopt;
         } else if (a == "--prefs") {
-            if (!value(o.prefs))
+            if (!file(o.prefs))
                 return std::nullopt;
         } else if (a == "--ad-server") {
             if (!value(o.adServer))
@@ -122,6 +149,10 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
         } else if (a == "--scene") {
             if (!value(o.scene))
                 return std::nullopt;
+            if (o.scene.empty()) {
+                error = "--scene takes the name of a scene of the build list, not an empty name";
+                return std::nullopt;
+            }
         } else if (a == "--level") {
             if (!value(v))
                 return std::nullopt;
@@ -144,7 +175,7 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
             }
             o.fastSteps = int(n);
         } else if (a == "--log") {
-            if (!value(o.log))
+            if (!file(o.log))
                 return std::nullopt;
         } else if (a == "--help" || a == "-h") {
             error = "";
@@ -154,7 +185,32 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
             return std::nullopt;
         }
     }
+    // a picture is drawn at the screen's size
+    if (!o.screenshot.empty() && long(o.width) * o.height > kMostPicturePixels) {
+        error = "--screenshot draws at most " + std::to_string(kMostPicturePixels) + " pixels; --size " +
+                std::to_string(o.width) + "x" + std::to_string(o.height) + " has " +
+                std::to_string(long(o.width) * o.height);
+        return std::nullopt;
+    }
     return o;
+}
+
+bool CheckOutputFiles(const AppOptions& options, std::string& error) {
+    if (options.screenshot.empty())
+        return true;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file(options.screenshot);
+    if (fs::is_directory(file, ec)) {
+        error = "--screenshot " + options.screenshot + " is a folder; it takes the name of a PNG file to write";
+        return false;
+    }
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) {
+        error = "--screenshot " + options.screenshot + ": there is no folder " + folder.string() + " to write it in";
+        return false;
+    }
+    return true;
 }
 
 } // namespace engine

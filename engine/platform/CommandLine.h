@@ -29,6 +29,9 @@ struct AppOptions {
 
 /// Parses argv; on an error returns nullopt and fills `error`.
 std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+/// The files a run writes only at its end can be written there (--screenshot: not a folder, in a folder that
+/// exists), so a long run never fails at its last step; false with `error` naming the option.
+bool CheckOutputFiles(const AppOptions& options, std::string& error);
 /// The usage text.
 const char* UsageText();
 

@@ -31,7 +31,7 @@ void ParticleEffect::Emit(int count) {
         return;
     Random& rnd = random_;
     Vec2 origin = gameObject().Position().xy();
-    int room = std::max(0, maxParticles - int(particles_.size()));
+    int room = std::max(0, std::min(maxParticles, kMostParticles) - int(particles_.size()));
     count = std::min(count, room);
     for (int i = 0; i < count; ++i) {
         Particle p;
@@ -93,7 +93,7 @@ Registration<ParticleEffect> particleEffectRegistration([](auto& r) {
         .Field("playOnAwake", &ParticleEffect::playOnAwake)
         .Field("loop", &ParticleEffect::loop)
         .Field("duration", &ParticleEffect::duration)
-        .Field("burstCount", &ParticleEffect::burstCount)
+        .Field("burstCount", &ParticleEffect::burstCount, 0, ParticleEffect::kMostParticles)
         .Field("rate", &ParticleEffect::rate)
         .Field("lifetimeMin", &ParticleEffect::lifetimeMin)
         .Field("lifetimeMax", &ParticleEffect::lifetimeMax)
@@ -106,7 +106,7 @@ Registration<ParticleEffect> particleEffectRegistration([](auto& r) {
         .Field("endSize", &ParticleEffect::endSize)
         .Field("startColor", &ParticleEffect::startColor)
         .Field("endTint", &ParticleEffect::endTint)
-        .Field("maxParticles", &ParticleEffect::maxParticles)
+        .Field("maxParticles", &ParticleEffect::maxParticles, 0, ParticleEffect::kMostParticles)
         .Op("Play", &ParticleEffect::Play)
         .Op("Stop", &ParticleEffect::Stop);
 });

@@ -57,6 +57,8 @@ public:
     Color endTint{1, 1, 1, 0};
     /// Live particles are capped here; births beyond it are dropped.
     int maxParticles = 500;
+    /// The most particles one effect may hold or burst (a scene asking for more is refused).
+    static constexpr int kMostParticles = 10000;
 
     /// Starts emitting: the burst now, then the rate.
     void Play();

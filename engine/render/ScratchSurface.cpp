@@ -125,14 +125,16 @@ ScratchCard::ScratchCard(const ScratchCard& o)
       maskMode_(o.maskMode_), shapeOf_(o.shapeOf_), shapeFlags_(o.shapeFlags_) {}
 
 ScratchMask& ScratchCard::Mask() {
-    if (mask_.Width() != std::max(maskWidth, 1) || mask_.Height() != std::max(maskHeight, 1) || maskMode_ != mode)
+    if (mask_.Width() != std::clamp(maskWidth, 1, kMaxMaskTexels) ||
+        mask_.Height() != std::clamp(maskHeight, 1, kMaxMaskTexels) || maskMode_ != mode)
         ResetMask();
     UpdateShape();
     return mask_;
 }
 
 void ScratchCard::ResetMask() {
-    mask_.Resize(std::max(maskWidth, 1), std::max(maskHeight, 1), mode != ScratchMode::Paint);
+    mask_.Resize(std::clamp(maskWidth, 1, kMaxMaskTexels), std::clamp(maskHeight, 1, kMaxMaskTexels),
+                 mode != ScratchMode::Paint);
     maskMode_ = mode;
     shapeOf_.clear();
     shapeFlags_ = 0xff;
@@ -312,8 +314,8 @@ namespace {
 
 Registration<ScratchCard> scratchCardRegistration([](auto& r) {
     r.Field("size", &ScratchCard::size)
-        .Field("maskWidth", &ScratchCard::maskWidth)
-        .Field("maskHeight", &ScratchCard::maskHeight)
+        .Field("maskWidth", &ScratchCard::maskWidth, 1, ScratchCard::kMaxMaskTexels)
+        .Field("maskHeight", &ScratchCard::maskHeight, 1, ScratchCard::kMaxMaskTexels)
         .Field("brushRadius", &ScratchCard::brushRadius)
         .Field("mode", &ScratchCard::mode)
         .Field("opaqueOnly", &ScratchCard::opaqueOnly)

@@ -101,6 +101,8 @@ public:
 
     /// Size of the card in world units; 0 takes the sprite renderer's size.
     Vec2 size{0, 0};
+    /// The largest mask side in texels, twice the finest card the game has (a scene asking for more is refused).
+    static constexpr int kMaxMaskTexels = 4096;
     /// Mask resolution in texels.
     int maskWidth = 256;
     int maskHeight = 256; ///< see maskWidth

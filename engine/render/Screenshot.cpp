@@ -1,5 +1,7 @@
 #include "engine/render/Screenshot.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -39,9 +41,28 @@ std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) {
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
     // Screenshots are for tests and QA: quick to write beats a few kilobytes smaller.
     stbi_write_png_compression_level = 2;
+    // encoded in memory, then written with every write checked: stb's own file writer never looks at what its
+    // writes returned, so a full disk gave a cut picture and a success
+    std::vector<uint8_t> png;
+    auto append = [](void* to, void* data, int size) {
+        auto* bytes = static_cast<uint8_t*>(data);
+        static_cast<std::vector<uint8_t>*>(to)->insert(static_cast<std::vector<uint8_t>*>(to)->end(), bytes,
+                                                       bytes + size);
+    };
     if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * height * 4 ||
-        !stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        !stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
         Log::Error("Cannot write the screenshot " + path);
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    int err = errno;
+    if (f && std::fclose(f) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        Log::Error("Cannot write the screenshot " + path + " (" + std::strerror(err) + ")");
         return false;
     }
     return true;

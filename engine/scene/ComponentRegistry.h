@@ -264,6 +264,24 @@ public:
         return *this;
     }
 
+    /// An integer field held to a range (a size that allocates: a mask's texels, a particle budget); a value
+    /// outside it is reported and leaves the member as it was.
+    template <class M, class C>
+    requires std::is_integral_v<M> TypeBuilder& Field(const char* name, M C::*member, M min, M max) {
+        static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base");
+        type_.fields.push_back(
+            {name, detail::KindName<M>(), [member, min, max](Component& c, const Json& j, FieldReader& r) {
+                 M v = static_cast<T&>(c).*member;
+                 detail::Read(j, r, v);
+                 if (v < min || v > max)
+                     r.Error("integer " + std::to_string(v) + " is outside " + std::to_string(min) + " to " +
+                             std::to_string(max));
+                 else
+                     static_cast<T&>(c).*member = v;
+             }});
+        return *this;
+    }
+
     /// A test the scene checker runs on every built component of this type: `fn(const T&)` returns a problem's
     /// text, or empty when the component is sound.
     template <class F> TypeBuilder& Check(F fn) {

@@ -109,8 +109,8 @@ void Analytics::Forward(std::string_view name, std::string_view parameterName, s
     if (withParameter)
         j["params"][std::string(parameterName)] = std::string(parameterValue);
     std::string text = j.dump() + "\n";
-    std::fwrite(text.data(), 1, text.size(), file_);
-    std::fflush(file_);
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
+        fileFailed_ = true;
 }
 
 bool Analytics::OpenFile(const std::string& path) {
@@ -118,6 +118,7 @@ bool Analytics::OpenFile(const std::string& path) {
         std::fclose(file_);
         file_ = nullptr;
     }
+    fileFailed_ = false;
     if (path.empty())
         return true;
     file_ = std::fopen(path.c_str(), "w");

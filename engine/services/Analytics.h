@@ -54,6 +54,8 @@ public:
 
     /// Also writes forwarded events as JSON lines to this file (empty path closes it). False when it cannot.
     bool OpenFile(const std::string& path);
+    /// False once an event could not be written to the file (a full disk): the run says so at its end.
+    bool FileWritten() const { return !fileFailed_; }
     /// Game time stamped on the JSON lines (the engine's).
     void SetClock(const double* gameTime) { clock_ = gameTime; }
     /// Main thread, once a frame: writes the failure line of a finished check and joins its thread.
@@ -71,6 +73,7 @@ private:
     std::thread worker_;
     std::function<void()> inline_; ///< a check to run on the main thread (no worker threads here)
     std::FILE* file_ = nullptr;
+    std::atomic<bool> fileFailed_{false};
     const double* clock_ = nullptr;
 };
 

@@ -86,7 +86,76 @@ TEST(CommandLineHelp, UnknownOptionAndMissingValueAreErrors) {
     EXPECT_EQ(error, "--script needs a value");
 }
 
+// Values a typing slip or a script's bug can give are refused by name, never taken as something else.
+TEST(CommandLineValues, OddValuesAreRefusedNamingTheirOption) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--seconds", "inf"},
+        {"--seconds", "1e308"},
+        {"--seconds", "nan"},
+        {"--seconds", "-1"},
+        {"--seed", "99999999999999999999999"},
+        {"--seed", "-3"},
+        {"--seed", " 7"},
+        {"--size", "4294967836x960"},
+        {"--size", "540x"},
+        {"--size", "+540x960"},
+        {"--size", "540x960x"},
+        {"--scene", ""},
+        {"--script", ""},
+        {"--screenshot", ""},
+        {"--log", ""},
+        {"--size", "16384x16384", "--screenshot", "big.png"},
+    };
+    for (const auto& args : cases) {
+        std::string error;
+        EXPECT_FALSE(engine::ParseCommandLine(args, error)) << args[0] << " " << args[1];
+        const std::string named = args.size() > 2 ? args[2] : args[0];
+        EXPECT_EQ(error.rfind(named + " ", 0), 0u) << error;
+    }
+    std::string error;
+    auto o =
+        engine::ParseCommandLine({"--seconds", "604800", "--seed", "18446744073709551615", "--size", "16384x1"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(*o->seed, 18446744073709551615ULL);
+    EXPECT_EQ(o->width, 16384);
+}
+
 } // namespace
+
+// The game itself, run headless, on files that would hold it for ever, sink it or fail only at its end: each is
+// refused before the first frame with exit 2 and a message naming its option, or reported at the end.
+TEST(CommandLineRun, FilesThatCannotBeReadOrWrittenAreRefusedUpFront) {
+    const std::string dir = std::string(std::getenv("TEST_TMPDIR")) + "/files_refused/";
+    std::system(("rm -rf " + dir + " && mkdir -p " + dir + "folder && mkfifo " + dir + "fifo").c_str());
+    struct Case {
+        std::string args;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--script " + dir + "fifo", 2, "--script "},
+        {"--ad-sim " + dir + "fifo", 2, "--ad-sim "},
+        {"--script /dev/zero", 2, "is not a regular file"},
+        {"--ad-sim " + dir + "folder", 2, "is not a regular file"},
+        {"--screenshot " + dir + "folder", 2, "--screenshot "},
+        {"--screenshot " + dir + "missing/shot.png", 2, "there is no folder"},
+        {"--log /dev/full", 1, "--log /dev/full: some lines could not be written"},
+    };
+    for (const Case& c : cases) {
+        const std::string err = dir + "err";
+        // a run that waited on the FIFO would be stopped by the time limit (exit 124)
+        const std::string cmd = "timeout 60 " + std::string(FROSTING_BINARY_DIR) +
+                                "/frosting --headless --seconds 0.1 --prefs " + dir + "prefs.json " + c.args +
+                                " >/dev/null 2>" + err;
+        const int status = std::system(cmd.c_str());
+        std::ifstream in(err);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(WIFEXITED(status)) << c.args;
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.args << ": " << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << c.args << ": " << text;
+    }
+    std::system(("rm -rf " + dir).c_str());
+}
 
 // The game itself, run headless: a first scene missing from the build list stops the run with an error instead of
 // playing an empty world to the end and reporting success.

@@ -340,6 +340,13 @@ TEST_F(SceneFiles, BadDataGivesOneClearProblemAndNeverStopsTheLoad) {
          "/objects/0/components/0/flavour", "'Mint' is not one of Vanilla, Chocolate, Strawberry"},
         {R"({"objects": [{"name": "Ok", "components": [{"type": "SceneProbe", "tint": "#12345"}]}]})",
          "/objects/0/components/0/tint", "expected a colour"},
+        // sizes that allocate are held to a range: the card wakes with its own mask instead of asking for 8 EiB
+        {R"({"objects": [{"name": "Ok", "components": [{"type": "ScratchCard", "maskWidth": 2147483647}]}]})",
+         "/objects/0/components/0/maskWidth", "integer 2147483647 is outside 1 to 4096"},
+        {R"({"objects": [{"name": "Ok", "components": [{"type": "ScratchCard", "maskHeight": 100000}]}]})",
+         "/objects/0/components/0/maskHeight", "integer 100000 is outside 1 to 4096"},
+        {R"({"objects": [{"name": "Ok", "components": [{"type": "ParticleEffect", "maxParticles": 2000000000}]}]})",
+         "/objects/0/components/0/maxParticles", "integer 2000000000 is outside 0 to 10000"},
         {R"({"objects": [{"name": "Ok", "colour": 1}]})", "/objects/0/colour", "unknown key 'colour'"},
         {R"({"objects": [{"name": "Ok", "components": [{"type": "SceneProbe", "onClick": [
             {"target": "Ok", "component": "SceneProbe", "op": "Pong"}]}]}]})",

@@ -79,6 +79,10 @@ public:
             return 1;
         }
         engine.input.onScreenshot = [this, &engine](const std::string& file) { Screenshot(engine, file); };
+        // script times and --seconds are game time, which stands while a full-screen ad is up: a scripted or timed
+        // run closes its ads by itself, as a headless one does, so it always comes to its end
+        if (!options.script.empty() || options.seconds)
+            engine.ads.headless = true;
 
         uint64_t freq = SDL_GetPerformanceFrequency();
         uint64_t last = SDL_GetPerformanceCounter();

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+/// The longest input script or ad simulation taken (the whole game's script is some 18 KB).
+inline constexpr size_t kMostScriptBytes = size_t(4) << 20;
+
+/// Reads a file a user named (an input script, an ad simulation) whole, refusing what would hold or sink the game:
+/// a FIFO or a device (read without blocking, never waited on), a folder, or a file longer than `maxBytes`. False
+/// with `error` saying why ("is not a regular file (a FIFO, a device or a folder)", "is longer than 4 MiB", ...).
+bool ReadSmallFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error);
+
+} // namespace engine
