@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <math.h> // before the pow cap below: stb_vorbis includes it again
 #include <mutex>
 #include <vector>
+
+#include "engine/core/SmallFile.h"
 
 // stb_vorbis counts a codebook's lookup values with pow() and casts the result to int; a damaged header with a
 // great many dimensions makes it infinite and the cast undefined. Capped far above any codebook's entry count
@@ -195,14 +195,15 @@ bool DecodeSound(const uint8_t* data, size_t size, PcmData& pcm, std::string* er
 }
 
 bool LoadSoundFile(const std::string& path, PcmData& pcm, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error)
-            *error = "cannot open the file";
+    // a sound is a file of its own size: a FIFO or a device in the data folder is refused, never waited on
+    constexpr size_t kMostSoundBytes = size_t(64) << 20;
+    std::string bytes, why;
+    if (!ReadSmallFile(path, kMostSoundBytes, bytes, why)) {
+        if (error) // a file that is not there (the next name may be) is not worth a warning
+            *error = why.rfind("cannot be read", 0) == 0 ? "cannot open the file" : why;
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return DecodeSound(bytes.data(), bytes.size(), pcm, error);
+    return DecodeSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), pcm, error);
 }
 
 } // namespace engine

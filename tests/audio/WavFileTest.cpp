@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -95,6 +97,26 @@ TEST(WavFile, GarbageWithAnOggMarkIsRefused) {
     std::string error;
     EXPECT_FALSE(engine::DecodeSound(bytes.data(), bytes.size(), pcm, &error));
     EXPECT_FALSE(error.empty());
+}
+
+// A sound in the data folder that is not a file of its own (a FIFO no one writes, a device, a folder) is refused at
+// once, never waited on or read without end; a missing one says so in the words the clip finder skips quietly.
+TEST(SoundFile, OnlyARegularFileIsRead) {
+    const std::string dir = ::testing::TempDir() + "frosting_sound_files/";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "folder.ogg");
+    ASSERT_EQ(::mkfifo((dir + "fifo.ogg").c_str(), 0644), 0);
+    for (const std::string path : {dir + "fifo.ogg", std::string("/dev/zero"), dir + "folder.ogg"}) {
+        PcmData pcm;
+        std::string error;
+        EXPECT_FALSE(engine::LoadSoundFile(path, pcm, &error)) << path;
+        EXPECT_EQ(error, "is not a regular file (a FIFO, a device or a folder)") << path;
+    }
+    PcmData pcm;
+    std::string error;
+    EXPECT_FALSE(engine::LoadSoundFile(dir + "missing.ogg", pcm, &error));
+    EXPECT_EQ(error, "cannot open the file");
+    std::filesystem::remove_all(dir);
 }
 
 // A tenth of a second of a 440 Hz tone at 8 kHz (oggenc -q -1 of a sine): it decodes whole and still swings.
