@@ -106,7 +106,7 @@ TEST(SoundFile, OnlyARegularFileIsRead) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir + "folder.ogg");
     ASSERT_EQ(::mkfifo((dir + "fifo.ogg").c_str(), 0644), 0);
-    for (const std::string path : {dir + "fifo.ogg", std::string("/dev/zero"), dir + "folder.ogg"}) {
+    for (const std::string& path : {dir + "fifo.ogg", std::string("/dev/zero"), dir + "folder.ogg"}) {
         PcmData pcm;
         std::string error;
         EXPECT_FALSE(engine::LoadSoundFile(path, pcm, &error)) << path;
