@@ -11,7 +11,7 @@ import doll_art as A  # noqa: E402
 DOLL_POS = (0.0, 1.2)
 # things put away wait past the widest play area (3:4), so no screen shape shows them
 TOOL_IN, TOOL_OUT = (4.6, -2.6), (11.2, -2.6)
-PANEL_IN, PANEL_OUT = (-5.3, 1.4), (-10.5, 1.4)
+PANEL_IN, PANEL_OUT = (-5.3, 0.4), (-10.5, 0.4)
 ACC_IN, ACC_OUT = (0.0, -7.6), (14, -7.6)
 # below the bunting that hangs across the top of the wall: nothing to press sits on it
 HOME_AT, TASTE_AT, RESULT_Y = (-5.9, 7.6), (0, 7.6), 7.6
