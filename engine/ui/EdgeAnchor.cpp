@@ -34,6 +34,11 @@ Vec3 EdgeAnchor::Target() const {
     Vec3 want{along(r.left, r.right, c.x, corner.x) + offset.x, along(r.bottom, r.top, c.y, corner.y) + offset.y, at.z};
     if (keepInside) {
         Vec2 half = (sized_ ? GrownSize() : Vec2{0, 0}) * 0.5f;
+        if (const GameObject* other = sizeOf.Get())
+            if (auto* rect = other->Get<RectSize>()) {
+                Vec3 s = other->LocalScale();
+                half = {rect->size.x * std::abs(s.x) * 0.5f, rect->size.y * std::abs(s.y) * 0.5f};
+            }
         float m = marginDp * dp;
         // a side too narrow for it keeps it in the middle
         auto keep = [](float v, float lo, float hi) { return lo > hi ? (lo + hi) * 0.5f : std::clamp(v, lo, hi); };
@@ -76,7 +81,23 @@ void EdgeAnchor::Place() {
         }
 }
 
+void FingerSize::Start() {
+    designScale_ = gameObject().LocalScale();
+    Update();
+}
+
+void FingerSize::Update() {
+    float need = minDp * DpInWorld();
+    float grow = smallest > 0 && need > smallest ? need / smallest : 1.0f;
+    Vec3 want = designScale_ * grow;
+    if (want.x != gameObject().LocalScale().x || want.y != gameObject().LocalScale().y)
+        gameObject().SetLocalScale(want);
+}
+
 namespace {
+Registration<FingerSize> fingerSize([](auto& r) {
+    r.Field("smallest", &FingerSize::smallest).Field("minDp", &FingerSize::minDp);
+});
 Registration<EdgeAnchor> reg([](auto& r) {
     r.Field("corner", &EdgeAnchor::corner)
         .Field("offset", &EdgeAnchor::offset)
@@ -84,7 +105,8 @@ Registration<EdgeAnchor> reg([](auto& r) {
         .Field("minDp", &EdgeAnchor::minDp)
         .Field("keepInside", &EdgeAnchor::keepInside)
         .Field("marginDp", &EdgeAnchor::marginDp)
-        .Field("carry", &EdgeAnchor::carry);
+        .Field("carry", &EdgeAnchor::carry)
+        .Field("sizeOf", &EdgeAnchor::sizeOf);
 });
 } // namespace
 

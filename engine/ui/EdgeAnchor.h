@@ -32,6 +32,9 @@ public:
     float marginDp = 8;
     /// Objects resting on this point: when it moves, each of them still standing where it was moves along.
     std::vector<Handle<GameObject>> carry;
+    /// The object whose rectangle (its RectSize at its scale) `keepInside` keeps inside, when not this one (a
+    /// panel's shown place keeps the panel inside, at whatever size FingerSize gave it).
+    Handle<GameObject> sizeOf;
 
     /// Where the anchor puts its object on this screen now (world).
     Vec3 Target() const;
@@ -45,6 +48,22 @@ private:
     Vec2 GrownSize() const;
     Vec2 designSize_{};
     bool sized_ = false;
+};
+
+/// Scales its object (a panel of buttons) so that its smallest button, `smallest` world units across at the
+/// scene's scale, is at least `minDp` on this screen; never below the scene's scale.
+class FingerSize final : public ComponentT<FingerSize> {
+public:
+    static constexpr const char* kTypeName = "FingerSize";
+
+    float smallest = 1;
+    float minDp = 48;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    Vec3 designScale_{1, 1, 1};
 };
 
 /// One dp in world units on this screen through the main camera (0 without one).
