@@ -79,6 +79,8 @@ Engine::Engine(EngineConfig cfg, Platform platform)
     input.adRelease = [this](Vec2 p) { ads.ReleaseAt(p, ScreenWidth(), ScreenHeight()); };
     audio.soundDevice = std::move(platform.soundDevice);
     app.opener = std::move(platform.openLink);
+    photos.keep = std::move(platform.keepPhoto);
+    photos.keepingLeavesTheGame = platform.photoLeavesTheGame;
     app.bundleId = FROSTING_BUNDLE_ID;
     app.version = FROSTING_APP_VERSION;
     app.parentalGate = FROSTING_PARENTAL_GATE;

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Photo.h"
 #include "engine/render/SpriteShapes.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneDocs.h"
@@ -91,6 +92,8 @@ public:
     Analytics analytics;
     /// Where pictures are opaque (rubbed surfaces count only that part).
     SpriteShapes shapes;
+    /// Cake photos: drawn by the backend's renderer, kept where the platform keeps pictures.
+    Photos photos;
     std::unique_ptr<Preferences> prefs;
     /// The simulated ad networks behind the ad SDK ports, and what the ad layer draws; outlives every scene.
     AdSimulator ads;

@@ -15,6 +15,7 @@ PANEL_IN, PANEL_OUT = (-5.3, 0.4), (-10.5, 0.4)
 ACC_IN, ACC_OUT = (0.0, -7.6), (14, -7.6)
 # below the bunting that hangs across the top of the wall: nothing to press sits on it
 HOME_AT, TASTE_AT, RESULT_Y = (-5.9, 7.6), (0, 7.6), 7.6
+PHOTO_AT = (5.2, -8.4)
 PAINTS = ["#FF9DB5", "#7CC8F2", "#7ED9B5", "#FFD95A", "#B79CF2", "#FF8A65", "#F26D7D", "#5CC6C0"]
 LOCKED = {6, 7}
 ACC_COLOURS = ["#FF9DB5", "#7CC8F2", "#FFD95A", "#7ED9B5", "#B79CF2"]
@@ -501,6 +502,11 @@ def comparison():
         ui("NextCake", (4.5, RESULT_Y), (1.8, 1.8), image("doll/btn_next"),
            [button(call("Sounds/Tap", "SoundSource", "Play"), call("GamePlay", "GamePlayManager", "MoveToLevel")),
             inside((4.5, RESULT_Y), minDp=48)], scale=0),
+        # the photo button comes with Home, on the floor beside the cake; its shutter is its own sound
+        ui("Photo", PHOTO_AT, (1.9, 1.9), image("parents/camera"),
+           [{"type": "CakePhoto", "follow": f"{C}/Home", "flash": f"{C}/Flash"},
+            button(call(f"{C}/Photo", "CakePhoto", "Take")), inside(PHOTO_AT, minDp=48)], scale=0),
+        ui("Flash", None, (60, 60), image("parents/flash", raycastTarget=False), active=False),
     ], active=False)
 
 

@@ -24,6 +24,11 @@ struct Platform {
     std::unique_ptr<Preferences> prefs;
     /// Hands an address to the system's browser, once past the grown-up's gate (null: only recorded).
     std::function<void(const std::string& url)> openLink;
+    /// Where a cake photo (a PNG) goes: the pictures folder on desktop, a download in the browser; returns where
+    /// it went, empty on failure (null: photos are kept nowhere).
+    std::function<std::string(const std::string& name, const std::string& png)> keepPhoto;
+    /// Keeping a photo hands it out of the game (a browser download): it waits for the grown-up's gate.
+    bool photoLeavesTheGame = false;
 };
 
 /// No window, no sound: fixed steps as fast as the CPU goes (engine/platform/headless/).

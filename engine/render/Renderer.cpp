@@ -401,38 +401,19 @@ void Renderer::DrawFrame(Engine& engine, int dw, int dh) {
     Vec2 center = cam ? cam->gameObject().Position().xy() : Vec2{0, 0};
     float size = cam ? cam->HalfHeight() : 5.0f;
 
-    items_.clear();
-    clips_.clear();
-    seq_ = 0;
     // a play area narrower than the screen holds everything but the backdrops inside it
-    int rootClip = -1;
+    WorldRect view{center.x - size * aspect, center.y - size, center.x + size * aspect, center.y + size};
+    const WorldRect* playClip = nullptr;
+    WorldRect play{};
     if (cam) {
-        WorldRect play = cam->PlayRect(), view = cam->ViewRect();
-        viewRect_ = view;
-        if (play.Width() < view.Width() - 1e-4f) {
-            clips_.push_back({play.left, play.bottom, play.right, play.top});
-            rootClip = 0;
-        }
+        play = cam->PlayRect();
+        view = cam->ViewRect();
+        if (play.Width() < view.Width() - 1e-4f)
+            playClip = &play;
     }
-    // Roots by id: RootObjects() would build a vector every frame.
-    for (SlotId id : engine.world.Roots())
-        if (GameObject* root = engine.world.Resolve(id))
-            Collect(*root, rootClip);
-    SortItems();
-
     batch_.ResetStats();
-    viewport_ = vp;
-    view_ = ViewTransform::Orthographic(center, size, aspect);
-    currentClip_ = -1;
-    batch_.Begin(view_);
-    for (uint32_t i : drawOrder_) {
-        const Item& it = items_[i];
-        ApplyClip(it.clip);
-        DrawItem(it);
-    }
+    DrawWorld(engine, vp, ViewTransform::Orthographic(center, size, aspect), view, playClip, /*interfaceToo=*/true);
     // the ad layer: above the interface, in screen pixels whatever the camera shows
-    batch_.Flush();
-    ApplyClip(-1);
     batch_.Begin(ViewTransform{2.0f / float(std::max(1, engine.ScreenWidth())),
                                2.0f / float(std::max(1, engine.ScreenHeight())), -1, -1});
     AdLayer::Draw(*this, engine.ads, engine.ScreenWidth(), engine.ScreenHeight());
@@ -443,6 +424,82 @@ void Renderer::DrawFrame(Engine& engine, int dw, int dh) {
     // Masks of cards that were not drawn this frame are gone with their cards.
     for (auto it = masks_.begin(); it != masks_.end();)
         it = it->second.seenFrame + 2 < frame_ ? masks_.erase(it) : std::next(it);
+}
+
+void Renderer::DrawWorld(Engine& engine, const Viewport& vp, const ViewTransform& view, const WorldRect& viewRect,
+                         const WorldRect* playClip, bool interfaceToo) {
+    items_.clear();
+    clips_.clear();
+    seq_ = 0;
+    viewRect_ = viewRect;
+    int rootClip = -1;
+    if (playClip) {
+        clips_.push_back({playClip->left, playClip->bottom, playClip->right, playClip->top});
+        rootClip = 0;
+    }
+    // Roots by id: RootObjects() would build a vector every frame.
+    for (SlotId id : engine.world.Roots())
+        if (GameObject* root = engine.world.Resolve(id))
+            Collect(*root, rootClip);
+    SortItems();
+
+    viewport_ = vp;
+    view_ = view;
+    currentClip_ = -1;
+    batch_.Begin(view_);
+    for (uint32_t i : drawOrder_) {
+        const Item& it = items_[i];
+        if (!interfaceToo && it.layer != kSpriteLayer)
+            continue;
+        ApplyClip(it.clip);
+        DrawItem(it);
+    }
+    batch_.Flush();
+    ApplyClip(-1);
+}
+
+std::vector<uint8_t> Renderer::Photo(Engine& engine, const PhotoShot& shot) {
+    std::vector<uint8_t> rgba;
+    if (!ready_ || shot.width <= 0 || shot.height <= 0)
+        return rgba;
+    FinishLoading(); // a photo shows every page
+    // its own framebuffer: the window's size and letterbox never reach the picture
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, shot.width, shot.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        Camera* cam = Camera::Main();
+        Color bg = cam ? cam->backgroundColor : Color{1, 1, 1, 1};
+        Viewport vp{0, 0, shot.width, shot.height};
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, shot.width, shot.height);
+        glViewport(0, 0, shot.width, shot.height);
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        float aspect = float(shot.width) / float(shot.height);
+        float halfWidth = shot.orthographicSize * aspect;
+        WorldRect view{shot.center.x - halfWidth, shot.center.y - shot.orthographicSize, shot.center.x + halfWidth,
+                       shot.center.y + shot.orthographicSize};
+        DrawWorld(engine, vp, ViewTransform::Orthographic(shot.center, shot.orthographicSize, aspect), view,
+                  nullptr, /*interfaceToo=*/false);
+        batch_.End();
+        glDisable(GL_SCISSOR_TEST);
+        glFinish();
+        rgba = ReadPixels(0, 0, shot.width, shot.height);
+    } else {
+        Log::Error("Cannot draw the photo: no framebuffer of " + std::to_string(shot.width) + "x" +
+                   std::to_string(shot.height));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    return rgba;
 }
 
 bool Renderer::Screenshot(Engine& engine, const std::string& path) {

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FillGeometry.h"
 #include "engine/render/Font.h"
+#include "engine/render/Photo.h"
 #include "engine/render/QuadBatch.h"
 
 namespace engine {
@@ -67,6 +68,9 @@ public:
     /// Draws a frame at the engine's screen size and writes it as a PNG; false (logged) on failure. Every page
     /// of the packed textures is in the picture (it waits for the ones still loading).
     bool Screenshot(Engine& engine, const std::string& path);
+    /// Draws the world alone (no interface, no ad layer) into a framebuffer of the shot's size and framing and
+    /// returns its RGBA rows, top first; empty (logged) when it cannot.
+    std::vector<uint8_t> Photo(Engine& engine, const PhotoShot& shot);
     /// Waits for the pages of the packed textures still being decoded and uploads them. Frames do this by
     /// themselves, a page a frame: the first frame needs only the first page.
     void FinishLoading();
@@ -108,6 +112,11 @@ private:
         Texture texture;
         uint32_t seenFrame = 0;
     };
+    /// Collects, sorts and draws the world's items into `vp` with `view` (the sprite layer alone unless
+    /// interfaceToo); the batch is begun here and flushed, not ended.
+    /// Backdrops stretch to `viewRect`; everything else stays inside `playClip` when one is given.
+    void DrawWorld(Engine& engine, const Viewport& vp, const ViewTransform& view, const WorldRect& viewRect,
+                   const WorldRect* playClip, bool interfaceToo);
     void Collect(GameObject& obj, int clip);
     void ApplyClip(int clip);
     void SortItems();

@@ -68,6 +68,20 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return true;
 }
 
+std::string EncodePng(int width, int height, const std::vector<uint8_t>& rgba) {
+    std::string out;
+    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * height * 4)
+        return out;
+    stbi_write_png_compression_level = 8;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+    };
+    if (!stbi_write_png_to_func(append, &out, width, height, 4, rgba.data(), width * 4))
+        out.clear();
+    stbi_write_png_compression_level = 2;
+    return out;
+}
+
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) {
     int n = 0;
     stbi_uc* data = stbi_load(path.c_str(), &width, &height, &n, 4);

@@ -17,7 +17,13 @@ namespace {
 // only: a headless run that takes no picture never touches GL.
 class OffscreenShots {
 public:
-    bool Shoot(Engine& engine, const std::string& file) {
+    bool Shoot(Engine& engine, const std::string& file) { return Ready(engine) && renderer_->Screenshot(engine, file); }
+    std::vector<uint8_t> Photo(Engine& engine, const PhotoShot& shot) {
+        return Ready(engine) ? renderer_->Photo(engine, shot) : std::vector<uint8_t>{};
+    }
+
+private:
+    bool Ready(Engine& engine) {
         if (!surface_) {
             renderer_ = std::make_unique<Renderer>();
             renderer_->BeginLoad(AssetsDir()); // the disk work overlaps making the context
@@ -30,10 +36,9 @@ public:
             if (!renderer_->Init(AssetsDir()))
                 return false;
         }
-        return renderer_->Screenshot(engine, file);
+        return true;
     }
 
-private:
     std::unique_ptr<GlSurface> surface_; // declared first: the renderer's textures go before the context
     std::unique_ptr<Renderer> renderer_;
 };
@@ -43,12 +48,14 @@ public:
     int Run(Engine& engine, const AppOptions& options) override {
         OffscreenShots shots;
         engine.input.onScreenshot = [&](const std::string& file) { shots.Shoot(engine, file); };
+        engine.photos.draw = [&](const PhotoShot& shot) { return shots.Photo(engine, shot); };
         double seconds = options.seconds.value_or(10.0);
         engine.RunFor(seconds);
         int code = engine.app.exitCode;
         if (!options.screenshot.empty() && !shots.Shoot(engine, options.screenshot) && code == 0)
             code = 1;
         engine.input.onScreenshot = nullptr;
+        engine.photos.draw = nullptr;
         return code;
     }
 };
@@ -65,6 +72,7 @@ Platform HeadlessPlatform(const AppOptions& options) {
     Platform platform;
     platform.http = HttpClient::MakePlatformClient();
     platform.prefs = NativePreferences(options);
+    platform.keepPhoto = KeepPhotoInPictures;
     return platform;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/services/Preferences.h"
 
@@ -12,5 +13,11 @@ struct AppOptions;
 
 /// The preferences file: --prefs, else the user's data folder (FilePreferences::DefaultPath).
 std::unique_ptr<Preferences> NativePreferences(const AppOptions& options);
+/// The user's pictures folder: $XDG_PICTURES_DIR, else the one named in user-dirs.dirs (in $XDG_CONFIG_HOME, else
+/// ~/.config), else ~/Pictures; empty when there is no home either.
+std::string PicturesFolder();
+/// Writes a photo's PNG into the pictures folder (made when missing) under `name` with " N" added before ".png",
+/// N the first number free, never over an existing file; the path written, empty (logged) on failure.
+std::string KeepPhotoInPictures(const std::string& name, const std::string& png);
 
 } // namespace engine

@@ -83,6 +83,7 @@ public:
         // run closes its ads by itself, as a headless one does, so it always comes to its end
         if (!options.script.empty() || options.seconds)
             engine.ads.headless = true;
+        engine.photos.draw = [this, &engine](const PhotoShot& shot) { return renderer_.Photo(engine, shot); };
 
         uint64_t freq = SDL_GetPerformanceFrequency();
         uint64_t last = SDL_GetPerformanceCounter();
@@ -220,6 +221,7 @@ Platform DesktopPlatform(const AppOptions& options) {
     platform.prefs = NativePreferences(options);
     // straight to the system browser: SDL hands the address to the desktop, no shell in between
     platform.openLink = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+    platform.keepPhoto = KeepPhotoInPictures;
     return platform;
 }
 

@@ -156,6 +156,9 @@ public:
             frosting_web_page_event("webgl");
             return 1;
         }
+        engine.photos.draw = [this](const PhotoShot& shot) {
+            return renderer_ ? renderer_->Photo(*engine_, shot) : std::vector<uint8_t>{};
+        };
         engine.input.onScreenshot = [this](const std::string& file) {
             held_ = frosting_web_screenshot(file.c_str()) != 0;
             Log::Info("screenshot " + file + (held_ ? ": the page takes it" : " skipped: the page takes none"));

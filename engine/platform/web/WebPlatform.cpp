@@ -11,6 +11,18 @@
 EM_JS(void, frosting_web_open, (const char* url), {
     window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
 });
+// a photo leaves as a download of the page's own bytes: nothing is sent anywhere
+EM_JS(void, frosting_web_download, (const char* name, const char* data, int size), {
+    var blob = new Blob([HEAPU8.slice(data, data + size)], {type: 'image/png'});
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = UTF8ToString(name);
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function() { URL.revokeObjectURL(a.href); }, 10000);
+    if (Module.onGamePhoto) Module.onGamePhoto(UTF8ToString(name), size);
+});
 // clang-format on
 
 namespace engine {
@@ -25,6 +37,12 @@ Platform WebPlatform(const AppOptions&) {
     platform.http = HttpClient::MakePlatformClient();
     platform.prefs = std::make_unique<WebPreferences>();
     platform.openLink = [](const std::string& url) { frosting_web_open(url.c_str()); };
+    platform.keepPhoto = [](const std::string& name, const std::string& png) {
+        std::string file = name + ".png";
+        frosting_web_download(file.c_str(), png.data(), int(png.size()));
+        return file;
+    };
+    platform.photoLeavesTheGame = true;
     return platform;
 }
 
