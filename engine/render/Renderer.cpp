@@ -486,8 +486,8 @@ std::vector<uint8_t> Renderer::Photo(Engine& engine, const PhotoShot& shot) {
         float halfWidth = shot.orthographicSize * aspect;
         WorldRect view{shot.center.x - halfWidth, shot.center.y - shot.orthographicSize, shot.center.x + halfWidth,
                        shot.center.y + shot.orthographicSize};
-        DrawWorld(engine, vp, ViewTransform::Orthographic(shot.center, shot.orthographicSize, aspect), view,
-                  nullptr, /*interfaceToo=*/false);
+        DrawWorld(engine, vp, ViewTransform::Orthographic(shot.center, shot.orthographicSize, aspect), view, nullptr,
+                  /*interfaceToo=*/false);
         batch_.End();
         glDisable(GL_SCISSOR_TEST);
         glFinish();
