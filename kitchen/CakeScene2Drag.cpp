@@ -8,6 +8,7 @@
 #include "kitchen/KitchenHelpers.h"
 #include "kitchen/Scene2GameManager.h"
 #include "kitchen/Scene3GameManager.h"
+#include "kitchen/StuckHint.h"
 
 using namespace engine;
 using namespace kitchen;
@@ -136,6 +137,7 @@ void CakeScene2Drag::OnPointerDrag() {
 
 void CakeScene2Drag::YourFunction() {
     hasReachedThresholdDuringDrag = true;
+    StuckHint::Scene().Moved(); // a stroke counts: the mixing moves on
     Tweens::Play(kShakeBowl);
     GameObject* first = target ? target->Child(0) : nullptr;
     GameObject* second = target ? target->Child(1) : nullptr;

@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "kitchen/CakeMakingScript.h"
 #include "kitchen/KitchenChecks.h"
+#include "kitchen/StuckHint.h"
 
 using namespace engine;
 
@@ -56,12 +57,26 @@ Routine RandomObjectDropper::MoveToSceneWait() {
     PlaySound(right);
     co_await Wait(0.5);
 
-    // the child has not touched the cheese yet: show where to rub
-    if (hint && !hintDone_) {
-        hint->SetActive(true);
-        Vec3 at = hint->LocalPosition();
-        Tweens::LocalMoveY(hint.Get(), at.y - kHintBob, 0.6f).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);
-    }
+    // show where to rub, and again whenever the grating stalls (the cheese stops shrinking)
+    if (hint)
+        hintRest_ = hint->LocalPosition();
+    Handle<RandomObjectDropper> self(this);
+    StuckHint::Scene().Waiting(
+        hint.Get(),
+        [self] {
+            RandomObjectDropper* m = self.Get();
+            GameObject* h = m ? m->hint.Get() : nullptr;
+            if (!h)
+                return;
+            Tweens::Kill(h);
+            h->SetLocalPosition(m->hintRest_);
+            h->SetActive(true);
+            Tweens::LocalMoveY(h, m->hintRest_.y - kHintBob, 0.6f).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);
+        },
+        [self] {
+            RandomObjectDropper* m = self.Get();
+            return m && m->cheese ? m->cheese->LocalScale().x : 0.0f;
+        });
 }
 
 void RandomObjectDropper::HideHint() {
@@ -134,6 +149,7 @@ Routine RandomObjectDropper::DropObjects() {
     if (finishing_)
         co_return;
     finishing_ = true;
+    StuckHint::Scene().Busy();
     Tweens::Kill(CheeseDrag::kShakeId);
     if (GameObject* holder = Holder()) {
         if (auto* drag = holder->Get<CheeseDrag>())

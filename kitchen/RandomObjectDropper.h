@@ -55,6 +55,7 @@ private:
     int strokes_ = 0;
     bool finishing_ = false;
     bool hintDone_ = false;
+    engine::Vec3 hintRest_{}; ///< where the rub hint stands
 };
 
 /// The cheese holder's drag: follows the finger inside the grater's box; each time the holder is pulled at

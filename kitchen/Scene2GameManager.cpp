@@ -10,12 +10,14 @@
 #include "kitchen/CakeScene2Drag.h"
 #include "kitchen/KitchenChecks.h"
 #include "kitchen/KitchenHelpers.h"
+#include "kitchen/StuckHint.h"
 #include "shell/PrefKeys.h"
 
 using namespace engine;
 using namespace kitchen;
 
 namespace {
+constexpr float kColourHintLift = 1.2f; // the tap hint floats this far over a colour
 constexpr int kRewardedPlacement = 1;
 constexpr int kKnocksPerEgg = 3;
 constexpr int kEggsCountTwo = 2; // each egg moves its item on by two
@@ -100,16 +102,35 @@ void Scene2GameManager::Unlock(GameObject& button) {
         lock->SetActive(false);
 }
 
-void Scene2GameManager::HintLoop(Item& it) {
+void Scene2GameManager::ShowHintLoop(Item& it) {
     mySequence.Kill();
     GameObject* ind = it.ind.Get();
     if (!ind)
         return;
     ind->SetActive(true);
-    if (GameObject* from = it.Drag(it.count))
+    // from what is to be dragged now: the item's pour or plate, or the next egg still on its tray
+    GameObject* from = it.Drag(it.count);
+    if (!from || !from->Get<CakeScene2Drag>())
+        for (auto& d : it.DragObject)
+            if (d && d->Get<CakeScene2Drag>()) {
+                from = d.Get();
+                break;
+            }
+    if (!from)
+        from = it.Object();
+    if (from)
         ind->SetPosition(from->Position());
     mySequence = Tweens::Sequence();
     mySequence.Append(Tweens::Move(ind, it.ItemToPour, 0.5f).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo));
+}
+
+void Scene2GameManager::HintLoop(Item& it) {
+    Handle<Scene2GameManager> self(this);
+    Handle<Item> item(&it);
+    StuckHint::Scene().Waiting(it.ind.Get(), [self, item] {
+        if (self && item)
+            self->ShowHintLoop(*item.Get());
+    });
 }
 
 void Scene2GameManager::Starting(Vec3 pos, Vec3 pos2) {
@@ -146,6 +167,7 @@ void Scene2GameManager::PlateDrag() {
 }
 
 Routine Scene2GameManager::PlateDragWait() {
+    StuckHint::Scene().Busy();
     Handle<Item> itemHandle(Current());
     co_await Wait(0.3);
     Item* it = itemHandle.Get();
@@ -194,6 +216,7 @@ void Scene2GameManager::Pouring() {
 }
 
 Routine Scene2GameManager::PouringWait() {
+    StuckHint::Scene().Busy();
     Handle<Item> itemHandle(Current());
     co_await Wait(0.3);
     Item* it = itemHandle.Get();
@@ -249,6 +272,30 @@ Routine Scene2GameManager::PouringWait() {
     PlaySound(colorBarAppear);
     Tweens::Move(colorPanel.Get(), PositionOf(colorPanelIn), 0.3f);
     panelOut_ = false;
+    Handle<Scene2GameManager> self(this);
+    Handle<GameObject> marker = it->ind;
+    StuckHint::Scene().Waiting(marker.Get(), [self, marker] {
+        if (self)
+            self->ShowColourHint(marker.Get());
+    });
+}
+
+void Scene2GameManager::ShowColourHint(GameObject* marker) {
+    mySequence.Kill();
+    GameObject* panel = colorPanel.Get();
+    if (!marker || !panel)
+        return;
+    for (GameObject* b : ColorButtons()) {
+        if (Locked(*b))
+            continue;
+        // where the button stands once the panel is in; the finger taps down onto it
+        Vec3 at = b->Position() - panel->Position() + PositionOf(colorPanelIn);
+        Tweens::Kill(marker);
+        marker->SetActive(true);
+        marker->SetPosition({at.x, at.y + kColourHintLift, at.z});
+        Tweens::MoveY(marker, at.y + kColourHintLift * 0.6f, 0.5f).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);
+        return;
+    }
 }
 
 void Scene2GameManager::ColorCream() {
@@ -275,6 +322,7 @@ void Scene2GameManager::ChooseColor(GameObject* button) {
         return;
     }
     choosing_ = true;
+    StuckHint::Scene().Busy();
     StartRoutine(ColorAccepted(Handle<GameObject>(button)));
 }
 
@@ -326,12 +374,17 @@ Routine Scene2GameManager::ColorAccepted(Handle<GameObject> button) {
     PlaySound(rightAppear);
     Tweens::Move(it->Object(), it->itemToBringIn, 0.3f).Delay(0.3f);
     SetTouch(it->Object(), true);
+    // the coloured cream's carton: from its ready place to the bowl, once it has arrived
+    co_await Wait(0.6);
+    if ((it = Current()))
+        HintLoop(*it);
 }
 
 void Scene2GameManager::EggBreak(GameObject* egg) {
     if (!egg)
         return;
     SetTouchBelow(egg->Parent(), false);
+    StuckHint::Scene().Busy();
     StartRoutine(EggBreakWait(Handle<GameObject>(egg)));
 }
 
@@ -403,6 +456,7 @@ Routine Scene2GameManager::EggBreakWait(Handle<GameObject> egg) {
     ShowPicture(egg.Get(), false);
     if (it->count < kEggItemDone) {
         SetTouchBelow(egg->Parent(), true);
+        HintLoop(*it); // the next egg
         co_return;
     }
     PlaySound(particleSoundTask);

@@ -103,6 +103,9 @@ private:
     engine::Routine EggBreakWait(engine::Handle<engine::GameObject> egg);
     engine::Routine ColorAccepted(engine::Handle<engine::GameObject> button);
     void HintLoop(Item& it);
+    void ShowHintLoop(Item& it);
+    /// The tap hint over the first colour the child can take, once the colour panel is in.
+    void ShowColourHint(engine::GameObject* marker);
     void Unlock(engine::GameObject& button);
     bool IsCreamStage() const;
 

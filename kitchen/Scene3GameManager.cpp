@@ -6,6 +6,7 @@
 #include "kitchen/CakeMakingScript.h"
 #include "kitchen/KitchenChecks.h"
 #include "kitchen/KitchenHelpers.h"
+#include "kitchen/StuckHint.h"
 
 using namespace engine;
 using namespace kitchen;
@@ -22,6 +23,8 @@ constexpr float kPulse = 0.97f;
 constexpr int kDoorOverTin = 2;
 constexpr double kSkipButtonDelay = 5.0;
 constexpr float kMixerHintSwing = 1.0f;
+constexpr const char* kRubHand = "fx/hand_rub";
+constexpr Vec2 kRubHandSize{2.08f, 1.6f};
 } // namespace
 
 bool Scene3GameManager::IsBatter() const {
@@ -40,23 +43,75 @@ void Scene3GameManager::Awake() {
         doorShutX_ = door->LocalPosition().x;
 }
 
-void Scene3GameManager::PointFromTo(GameObject* a, GameObject* b) {
+void Scene3GameManager::HintLook(bool rub) {
+    auto* sr = ind ? ind->Get<SpriteRenderer>() : nullptr;
+    if (!sr)
+        return;
+    if (pointSprite_.Empty()) {
+        pointSprite_ = sr->sprite;
+        pointSize_ = sr->size;
+    }
+    sr->sprite = rub ? SpriteRef{kRubHand} : pointSprite_;
+    sr->size = rub ? kRubHandSize : pointSize_;
+}
+
+void Scene3GameManager::ShowPointFromTo(GameObject* a, GameObject* b) {
     indSequence.Kill();
     if (!ind || !a || !b)
         return;
+    HintLook(false);
     ind->SetActive(true);
     ind->SetPosition(a->Position());
+    // the finger leads the way: it points up when the drag goes up (the tin into the oven)
+    ind->SetLocalScale({1, b->Position().y > a->Position().y + 0.5f ? -1.0f : 1.0f, 1});
     indSequence = Tweens::Move(ind.Get(), b->Position(), 0.5f).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);
 }
 
-void Scene3GameManager::PulseOn(GameObject* a, float seconds) {
+void Scene3GameManager::ShowPulseOn(GameObject* a, float seconds) {
     indSequence.Kill();
     if (!ind || !a)
         return;
+    HintLook(false);
     ind->SetActive(true);
     ind->SetPosition(a->Position());
     ind->SetLocalScale({1, 1, 1});
     indSequence = Tweens::Scale(ind.Get(), kPulse, seconds).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);
+}
+
+void Scene3GameManager::ShowMixerRub() {
+    indSequence.Kill();
+    if (!ind || !mixer)
+        return;
+    HintLook(true);
+    ind->SetActive(true);
+    ind->SetLocalScale({1, 1, 1});
+    Vec3 at = mixer->Position();
+    ind->SetPosition({at.x - kMixerHintSwing, at.y, at.z});
+    indSequence = Tweens::MoveX(ind.Get(), at.x + kMixerHintSwing, 0.5f).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);
+}
+
+void Scene3GameManager::PointFromTo(GameObject* a, GameObject* b) {
+    Handle<Scene3GameManager> self(this);
+    Handle<GameObject> ha(a), hb(b);
+    StuckHint::Scene().Waiting(ind.Get(), [self, ha, hb] {
+        if (self)
+            self->ShowPointFromTo(ha.Get(), hb.Get());
+    });
+}
+
+void Scene3GameManager::PulseOn(GameObject* a, float seconds) {
+    Handle<Scene3GameManager> self(this);
+    Handle<GameObject> ha(a);
+    StuckHint::Scene().Waiting(ind.Get(), [self, ha, seconds] {
+        if (self)
+            self->ShowPulseOn(ha.Get(), seconds);
+    });
+}
+
+void Scene3GameManager::HideHint() {
+    StuckHint::Scene().Busy();
+    indSequence.Kill();
+    SetActive(ind, false);
 }
 
 void Scene3GameManager::MixerBringIn(Vec3 pos) {
@@ -77,15 +132,11 @@ Routine Scene3GameManager::MixerBringInWait(Vec3 pos) {
         // it has just come in: the child mixes
         SetTouch(mixer.Get(), true);
         Log::Info("mixer in");
-        // show the child to rub it from side to side
-        indSequence.Kill();
-        if (ind && mixer) {
-            ind->SetActive(true);
-            ind->SetPosition(mixer->Position());
-            indSequence = Tweens::MoveX(ind.Get(), mixer->Position().x + kMixerHintSwing, 0.5f)
-                              .Ease(Ease::Linear)
-                              .Loops(-1, LoopType::Yoyo);
-        }
+        // show the child to rub it from side to side, and again whenever the mixing stalls
+        StuckHint::Scene().Waiting(ind.Get(), [self = Handle<Scene3GameManager>(this)] {
+            if (self)
+                self->ShowMixerRub();
+        });
         // the bowl gives a little shake at each stroke
         if (bowl)
             Tweens::Rotate(bowl.Get(), {0, 0, 4}, 0.08f)
@@ -96,8 +147,7 @@ Routine Scene3GameManager::MixerBringInWait(Vec3 pos) {
         co_return;
     }
     Tweens::Kill(kShakeBowl);
-    indSequence.Kill();
-    SetActive(ind, false);
+    HideHint();
     Tweens::Move(bowl.Get(), bowlPos, 0.3f);
     PlaySound(diyBowlIn);
     co_await Wait(0.3);
@@ -132,8 +182,7 @@ void Scene3GameManager::BowlPour() {
 }
 
 Routine Scene3GameManager::BowlPourWait() {
-    indSequence.Kill();
-    SetActive(ind, false);
+    HideHint();
     co_await Wait(0.3);
     Tweens::Move(bowl.Get(), bowlPourPos, 0.3f);
     co_await Wait(0.3);
@@ -180,6 +229,7 @@ void Scene3GameManager::OpenDoor() {
         return;
     doorMoving_ = true;
     SetTouch(d, false);
+    HideHint();
     Handle<Scene3GameManager> self(this);
     PlaySound(ovenDoorOpen);
     if (count == 0) {
@@ -213,8 +263,7 @@ void Scene3GameManager::MoveToOven() {
 }
 
 Routine Scene3GameManager::MoveToOvenWait() {
-    indSequence.Kill();
-    SetActive(ind, false);
+    HideHint();
     co_await Wait(0.3);
     SetTouch(door.Get(), true);
     PulseOn(door.Get(), 0.3f);
@@ -230,8 +279,7 @@ void Scene3GameManager::ButtonFunc() {
 }
 
 Routine Scene3GameManager::ButtonFuncWait() {
-    indSequence.Kill();
-    SetActive(ind, false);
+    HideHint();
     PlaySound(ovenButton);
     ShowPicture(red.Get(), true);
     ShowPicture(green.Get(), true);

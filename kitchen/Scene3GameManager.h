@@ -67,10 +67,21 @@ private:
     engine::Routine BowlPourWait();
     engine::Routine MoveToOvenWait();
     engine::Routine ButtonFuncWait();
+    /// The stage waits for a drag from a to b, or a tap on a: the hint shows it, and comes back when stuck.
     void PointFromTo(engine::GameObject* a, engine::GameObject* b);
     void PulseOn(engine::GameObject* a, float seconds);
+    void ShowPointFromTo(engine::GameObject* a, engine::GameObject* b);
+    void ShowPulseOn(engine::GameObject* a, float seconds);
+    /// The rubbing hand swinging over the mixer.
+    void ShowMixerRub();
+    /// Dresses the hint marker as the pointing hand or the rubbing hand.
+    void HintLook(bool rub);
+    /// The stage plays on by itself: no hint.
+    void HideHint();
 
     engine::Tween indSequence;
+    engine::SpriteRef pointSprite_; ///< the marker's own picture (the pointing hand)
+    engine::Vec2 pointSize_{};
     float doorShutX_ = 0;
     bool baking_ = false;
     bool pouring_ = false;

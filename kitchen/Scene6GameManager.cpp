@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "kitchen/StuckHint.h"
 #include "shell/GameManager1.h"
 #include "shell/PrefKeys.h"
 #include "shell/Routing.h"
@@ -34,7 +35,6 @@ constexpr float kWobbleSeconds = 0.3f;
 constexpr float kHintLift = 1.2f;       // hint arrows float this far above what they point at
 constexpr float kHintBob = 0.5f;        // and move this far to and fro
 constexpr float kHintBobSeconds = 0.5f; // each way
-constexpr float kHintGoneBelow = 0.97f; // a coat this far rubbed on needs no more hint
 constexpr const char* kUnlockPrefix = "Button-";
 
 Preferences& Prefs() {
@@ -138,7 +138,7 @@ Routine Scene6GameManager::BringInWait() {
             area->SetEnabled(true);
     }
     BlinkLine(count);
-    ShowKnifeHint();
+    WaitForKnife();
 }
 
 void Scene6GameManager::ShowKnifeHint() {
@@ -157,6 +157,80 @@ void Scene6GameManager::ShowKnifeHint() {
     hint->SetActive(true);
 }
 
+GameObject* Scene6GameManager::KnifeHint() const {
+    GameObject* k = knife.Get();
+    CakeScene6Drag* drag = k ? k->Get<CakeScene6Drag>() : nullptr;
+    return drag ? drag->ind.Get() : nullptr;
+}
+
+void Scene6GameManager::WaitForKnife() {
+    StuckHint::Scene().Waiting(KnifeHint(), [self = Handle<Scene6GameManager>(this)] {
+        if (self)
+            self->ShowKnifeHint();
+    });
+}
+
+void Scene6GameManager::PointAtButton(const Handle<GameObject>& panel, GameObject* button) {
+    GameObject* hint = KnifeHint();
+    if (!hint || !button || !panel)
+        return;
+    Tweens::Kill(hint);
+    hint->SetLocalScale({1, 1, 1});
+    Vec3 at = button->Position() - panel->Position() + (sidePanelIn ? sidePanelIn->Position() : panel->Position());
+    hint->SetPosition({at.x, at.y + kHintLift, 0});
+    hint->SetActive(true);
+    // a finger tapping the button: down onto it and up again
+    Tweens::MoveY(hint, at.y + kHintLift * 0.6f, kHintBobSeconds).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);
+}
+
+void Scene6GameManager::WaitForColour() {
+    StuckHint::Scene().Waiting(KnifeHint(), [self = Handle<Scene6GameManager>(this)] {
+        Scene6GameManager* m = self.Get();
+        GameObject* row = m ? ButtonRow(m->sidePanel) : nullptr;
+        if (!row)
+            return;
+        for (int i = 0; i < row->ChildCount(); ++i)
+            if (!LockShown(row->Child(i))) {
+                m->PointAtButton(m->sidePanel, row->Child(i));
+                return;
+            }
+    });
+}
+
+void Scene6GameManager::WaitForDecoration() {
+    StuckHint::Scene().Waiting(KnifeHint(), [self = Handle<Scene6GameManager>(this)] {
+        Scene6GameManager* m = self.Get();
+        GameObject* row = m ? ButtonRow(m->decorPanel) : nullptr;
+        if (row && row->ChildCount() > 0)
+            m->PointAtButton(m->decorPanel, row->Child(0));
+    });
+}
+
+void Scene6GameManager::WaitForRub() {
+    Handle<Scene6GameManager> self = this;
+    StuckHint::Scene().Waiting(
+        rubHint.Get(),
+        [self] {
+            Scene6GameManager* m = self.Get();
+            GameObject* hint = m ? m->rubHint.Get() : nullptr;
+            if (!hint)
+                return;
+            // a hand rubbing to and fro over the coat
+            Tweens::Kill(hint);
+            GameObject* coat = m->CurrentCoat();
+            Vec3 at = coat ? coat->Position() : hint->Position();
+            hint->SetPosition({at.x - kHintBob, at.y + kHintLift * 0.5f, 0});
+            hint->SetActive(true);
+            Tweens::MoveX(hint, at.x + kHintBob, kHintBobSeconds).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);
+        },
+        [self] {
+            Scene6GameManager* m = self.Get();
+            GameObject* coat = m ? m->CurrentCoat() : nullptr;
+            ScratchCard* card = coat && coat->ChildCount() > 0 ? coat->Child(0)->Get<ScratchCard>() : nullptr;
+            return card ? card->Progress() : 0.0f;
+        });
+}
+
 void Scene6GameManager::BlinkLine(int i) {
     if (i < 0 || i >= int(lines.size()) || !lines[size_t(i)])
         return;
@@ -165,6 +239,7 @@ void Scene6GameManager::BlinkLine(int i) {
 }
 
 void Scene6GameManager::MoveKnife() {
+    StuckHint::Scene().Busy();
     // one cut at a time, and only the two the cake has lines for
     if (step_ != Step::Cutting || count >= int(targets.size()) || count >= 2)
         return;
@@ -229,7 +304,7 @@ Routine Scene6GameManager::MoveKnifeWait() {
                 area->SetEnabled(true);
         }
         BlinkLine(1);
-        ShowKnifeHint();
+        WaitForKnife();
         SetAside(2);
         step_ = Step::Cutting;
         co_return;
@@ -241,6 +316,7 @@ Routine Scene6GameManager::MoveKnifeWait() {
     UnlockMadeCreams();
     Tweens::Move(sidePanel.Get(), sidePanelIn ? sidePanelIn->Position() : Vec3{}, kSlide);
     step_ = Step::PickColour;
+    WaitForColour();
 }
 
 void Scene6GameManager::UnlockMadeCreams() {
@@ -301,6 +377,7 @@ void Scene6GameManager::EnableInput() {
         return;
     step_ = Step::Rubbing;
     Play(tap);
+    StuckHint::Scene().Busy();
     StartRoutine(EnableInputWait(b));
 }
 
@@ -345,33 +422,14 @@ Routine Scene6GameManager::EnableInputWait(Handle<GameObject> b) {
         drag->rot = toolRot;
         drag->particleSystem = toolSparkles;
     }
-    if (GameObject* hint = rubHint.Get()) {
-        // a finger rubbing to and fro over the fresh coat, until the coat is done
-        Tweens::Kill(hint);
-        Vec3 at = coat ? coat->Position() : hint->Position();
-        hint->SetPosition({at.x - kHintBob, at.y + kHintLift, 0});
-        hint->SetActive(true);
-        Tweens::MoveX(hint, at.x + kHintBob, kHintBobSeconds).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);
-    }
-}
-
-void Scene6GameManager::Update() {
-    // the rub hint goes once the child has started on the coat
-    GameObject* hint = rubHint.Get();
-    if (step_ != Step::Rubbing || !hint || !hint->ActiveSelf())
-        return;
-    GameObject* coat = CurrentCoat();
-    ScratchCard* card = coat && coat->ChildCount() > 0 ? coat->Child(0)->Get<ScratchCard>() : nullptr;
-    if (card && card->Progress() < kHintGoneBelow) {
-        Tweens::Kill(hint);
-        hint->SetActive(false);
-    }
+    WaitForRub();
 }
 
 void Scene6GameManager::MoveToNext() {
     if (step_ != Step::Rubbing)
         return;
     step_ = Step::BringingIn;
+    StuckHint::Scene().Busy();
     StartRoutine(MoveToNextWait());
 }
 
@@ -409,6 +467,10 @@ Routine Scene6GameManager::MoveToNextWait() {
     const bool decorate = zeroOrOne1 == 2;
     Tweens::Move(decorate ? decorPanel.Get() : sidePanel.Get(), sidePanelIn ? sidePanelIn->Position() : Vec3{}, kSlide);
     step_ = decorate ? Step::PickDecoration : Step::PickColour;
+    if (decorate)
+        WaitForDecoration();
+    else
+        WaitForColour();
 }
 
 // --- decoration and saving --------------------------------------------------------------------------------------
@@ -422,6 +484,7 @@ void Scene6GameManager::DecorBFunc() {
         return;
     step_ = Step::Placing;
     Play(tap);
+    StuckHint::Scene().Busy();
     StartRoutine(DecorBFuncWait(b->SiblingIndex()));
 }
 
@@ -462,6 +525,7 @@ Routine Scene6GameManager::DecorBFuncWait(int decoration) {
         DecorationToRim(cakeCount - 1);
         // the colours are in: they take a press from now, while the layer wobbles
         step_ = Step::PickColour;
+        WaitForColour();
         Play(cakeAppear);
         StartJellyEffect(next);
         co_return;

@@ -81,7 +81,6 @@ public:
 
     // --- operations ------------------------------------------------------------------------------------------
     void Awake() override;
-    void Update() override;
     /// Starts the stage (the kitchen controller calls it).
     void BringIn();
     /// One cut with the knife (the knife draggable starts it when the knife reaches the cut zone).
@@ -123,6 +122,15 @@ private:
     engine::Routine Wobble(engine::Handle<engine::GameObject> obj, engine::Vec3 rest);
     /// Shows the knife's hint arrow over the cut zone it must reach now.
     void ShowKnifeHint();
+    /// The stage waits for the knife, a colour, the rubbing of the coat or a decoration; its hint comes back
+    /// whenever the child is stuck.
+    void WaitForKnife();
+    void WaitForColour();
+    void WaitForRub();
+    void WaitForDecoration();
+    /// The tap hint over a button of a panel, where the button stands once the panel is in.
+    void PointAtButton(const engine::Handle<engine::GameObject>& panel, engine::GameObject* button);
+    engine::GameObject* KnifeHint() const;
     /// Blinks the picture of lines[i] black and back, for ever.
     void BlinkLine(int i);
     /// Layer L has the next one on it: its decoration goes round its front edge.

@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "kitchen/StuckHint.h"
 #include "shell/PrefKeys.h"
 #include "shell/SavedCakes.h"
 #include "tests/kitchen/LayerCakeFixture.h"
@@ -207,6 +208,41 @@ TEST_F(LayerCakeFixture, TheColoursTakeAPressFromTheMomentTheyAreBack) {
     EXPECT_TRUE(tap->IsPlaying());
     EXPECT_TRUE(prefs().HasKey(PrefKeys::BakeCake(1, 0, 0)));
     EXPECT_EQ(stage->step(), Scene6GameManager::Step::Rubbing);
+}
+
+// A coat rubbed most of the way and left: the rubbing hand comes back within 3.5 s, goes, and comes back again
+// for as long as the coat waits; more rubbing sends it away and starts the wait over.
+TEST_F(LayerCakeFixture, AHalfRubbedCoatShowsTheRubbingHandAgainAndAgain) {
+    Open();
+    BringIn();
+    CutBoth();
+    TapColour(0);
+    play->Advance(0.6);
+    auto* card = CoatOf(0, 0)->Child(0)->Get<ScratchCard>();
+    int k = 0;
+    for (float dy : {-0.7f, -0.45f, -0.2f, 0.05f, 0.3f, 0.55f, 0.75f}) {
+        if (card->Progress() < 0.2f)
+            break;
+        float x = k++ % 2 == 0 ? 2.7f : -2.7f;
+        play->Drag({-x, -2.2f + dy}, {x, -2.2f + dy}, 0.35f);
+    }
+    ASSERT_NEAR(card->Progress(), 0.13f, 0.05f); // a thin band left, as a child leaves it
+    GameObject* hand = play->Object("Scene6/RubHint");
+    ASSERT_FALSE(hand->ActiveSelf()) << "the hand steps aside while the child rubs";
+    auto shownWithin = [&](double seconds) {
+        for (int f = 0; f < int(seconds * 60); ++f) {
+            play->Frames(1);
+            if (hand->ActiveInHierarchy())
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(shownWithin(3.5)) << "a coat left at " << card->Progress() << " shows no hint";
+    EXPECT_EQ(stage->step(), Scene6GameManager::Step::Rubbing);
+    play->Advance(StuckHint::kShowSeconds + 0.1);
+    EXPECT_FALSE(hand->ActiveSelf()) << "the hint goes after a while";
+    EXPECT_TRUE(shownWithin(3.5)) << "and comes back";
+    EXPECT_EQ(StuckHint::Scene().ShownAgain(), 2);
 }
 
 // A locked colour offers more cream: No closes the dialog and nothing changes; Yes goes back to the kitchen's
