@@ -20,6 +20,7 @@
 #include "engine/ui/RectSize.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "kitchen/StuckHint.h"
 #include "shell/PrefKeys.h"
 #include "shell/Routing.h"
 
@@ -195,8 +196,22 @@ Routine CakeManager::StartSequence() {
 // --- tools and surfaces ----------------------------------------------------------------------------------------
 
 void CakeManager::ShowInd(ScratchObjectsData* entry, int index, bool on) {
-    if (entry)
-        SetShown(entry->IndAt(index), on);
+    GameObject* ind = entry ? entry->IndAt(index) : nullptr;
+    if (!on) {
+        SetShown(ind, false);
+        StuckHint::Scene().Busy();
+        return;
+    }
+    // the surface's hint, and again whenever the rubbing stalls
+    Handle<GameObject> marker(ind);
+    Handle<CakeManager> self(this);
+    StuckHint::Scene().Waiting(
+        ind, [marker] { SetShown(marker.Get(), true); },
+        [self] {
+            GameObject* s = self ? self->CurrentObject() : nullptr;
+            auto* card = s && s->ChildCount() > 0 ? s->Child(0)->Get<ScratchCard>() : nullptr;
+            return card ? card->Progress() : 0.0f;
+        });
 }
 
 void CakeManager::SetDragging(GameObject* tool, bool on) {
@@ -366,11 +381,20 @@ void CakeManager::MoveToAccessory() {
 void CakeManager::PointAt(GameObject* target) {
     if (!accessoryHint)
         return;
-    accessoryHint->SetActive(target != nullptr);
-    if (target) {
-        Vec3 p = target->Position();
-        accessoryHint->SetPosition({p.x, p.y + kHintAbove, p.z});
+    if (!target) {
+        accessoryHint->SetActive(false);
+        StuckHint::Scene().Busy();
+        return;
     }
+    // the finger over what to tap next, and again whenever the child is stuck
+    Handle<GameObject> hint = accessoryHint, at(target);
+    StuckHint::Scene().Waiting(accessoryHint.Get(), [hint, at] {
+        if (!hint || !at)
+            return;
+        Vec3 p = at->Position();
+        hint->SetPosition({p.x, p.y + kHintAbove, p.z});
+        hint->SetActive(true);
+    });
 }
 
 void CakeManager::ShowTapsLeft() {
@@ -466,6 +490,7 @@ Routine CakeManager::CelebrationRoutine() {
         SetShown(nextCakeButton.Get(), true);
         if (auto* img = nextCakeButton->Get<Image>())
             img->SetEnabled(true);
+        PointAt(nextCakeButton.Get()); // "Cakes!", then the cake that comes where it was
     }
 }
 
@@ -503,6 +528,7 @@ void CakeManager::AssignCakeFrom(GameObject* button) {
     if (!button || cakeChosen_ || !Cake)
         return;
     cakeChosen_ = true;
+    PointAt(nullptr);
     for (int a = 0; a < button->ChildCount(); ++a) {
         GameObject* tier = button->Child(a);
         GameObject* cakeTier = Cake->Child(a);
@@ -555,6 +581,7 @@ Routine CakeManager::AssignCakeRoutine() {
     co_await Wait(2.0);
 
     SetShown(submit.Get(), true);
+    PointAt(submit.Get());
     Log::Info("Doll seated on the cake");
     Tweens::Scale(character.Get(), kDollSeatedScale, 0.5f);
     Tweens::LocalMove(character.Get(), kDollSeatedLocal, 0.5f);

@@ -13,6 +13,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "kitchen/StuckHint.h"
 #include "shell/GameManager1.h"
 #include "shell/PrefKeys.h"
 #include "shell/Routing.h"
@@ -141,6 +142,7 @@ void GamePlayManager::PlayContestMusic() {
 }
 
 Routine GamePlayManager::SubmitCharacter() {
+    StuckHint::Scene().Busy();
     co_await Wait(0.5);
     CakeManager* m = LevelManager();
     if (m)
@@ -272,7 +274,18 @@ Routine GamePlayManager::AnimationBack() {
     co_await Wait(0.2);
     Tweens::Scale(win.Get(), 0.0f, 0.3f).Ease(Ease::OutBack);
     co_await Wait(0.2);
-    Tweens::Scale(TapToEat.Get(), 1.0f, 0.5f).Ease(Ease::OutBack);
+    // "tap the cake", and again whenever the child stops eating
+    Handle<GameObject> tapToEat = TapToEat;
+    Handle<GamePlayManager> self(this);
+    StuckHint::Scene().Waiting(
+        TapToEat.Get(),
+        [tapToEat] {
+            if (!tapToEat)
+                return;
+            tapToEat->SetActive(true);
+            Tweens::Scale(tapToEat.Get(), 1.0f, 0.5f).Ease(Ease::OutBack);
+        },
+        [self] { return self ? float(self->depthCount) : 0.0f; });
     co_await Wait(0.2);
     checkDepthMask = true;
     Log::Info("Eating allowed");
@@ -307,6 +320,7 @@ void GamePlayManager::AddMask(Vec3 pos) {
     if (TapToEat && depthCount == 1)
         Tweens::Scale(TapToEat.Get(), 0.0f, 0.3f);
     if (depthCount == kBites) {
+        StuckHint::Scene().Busy(false);
         Tweens::Scale(EatAgain.Get(), 1.0f, 0.5f).Ease(Ease::OutBack);
         Tweens::Scale(NextCake.Get(), 1.0f, 0.5f).Ease(Ease::OutBack);
         if (CakeManager* m = LevelManager())

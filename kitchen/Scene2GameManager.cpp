@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectSize.h"
 #include "kitchen/CakeMakingScript.h"
 #include "kitchen/CakeScene2Drag.h"
 #include "kitchen/KitchenChecks.h"
@@ -17,7 +18,7 @@ using namespace engine;
 using namespace kitchen;
 
 namespace {
-constexpr float kColourHintLift = 1.2f; // the tap hint floats this far over a colour
+constexpr float kColourHintLift = 0.9f; // the tap hint stands this far beside the colour panel
 constexpr int kRewardedPlacement = 1;
 constexpr int kKnocksPerEgg = 3;
 constexpr int kEggsCountTwo = 2; // each egg moves its item on by two
@@ -108,6 +109,7 @@ void Scene2GameManager::ShowHintLoop(Item& it) {
     if (!ind)
         return;
     ind->SetActive(true);
+    ind->SetLocalEuler({0, 0, 0});
     // from what is to be dragged now: the item's pour or plate, or the next egg still on its tray
     GameObject* from = it.Drag(it.count);
     if (!from || !from->Get<CakeScene2Drag>())
@@ -288,12 +290,19 @@ void Scene2GameManager::ShowColourHint(GameObject* marker) {
     for (GameObject* b : ColorButtons()) {
         if (Locked(*b))
             continue;
-        // where the button stands once the panel is in; the finger taps down onto it
-        Vec3 at = b->Position() - panel->Position() + PositionOf(colorPanelIn);
+        // where the button stands once the panel is in; the panel is drawn over the kitchen, so the finger
+        // points at the button from beside the panel
+        Vec3 in = PositionOf(colorPanelIn);
+        Vec3 at = b->Position() - panel->Position() + in;
+        auto* rect = panel->Get<RectSize>();
+        const float half = rect ? rect->size.x * 0.5f : 1.5f;
+        const bool fromLeft = in.x > 0; // a panel on the right is pointed at from its left, and the other way
+        const float x = fromLeft ? in.x - half - kColourHintLift : in.x + half + kColourHintLift;
         Tweens::Kill(marker);
         marker->SetActive(true);
-        marker->SetPosition({at.x, at.y + kColourHintLift, at.z});
-        Tweens::MoveY(marker, at.y + kColourHintLift * 0.6f, 0.5f).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);
+        marker->SetPosition({x, at.y, at.z});
+        marker->SetLocalEuler({0, 0, fromLeft ? 90.0f : -90.0f});
+        Tweens::MoveX(marker, x + (fromLeft ? 0.4f : -0.4f), 0.5f).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);
         return;
     }
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectSize.h"
 #include "kitchen/StuckHint.h"
 #include "shell/GameManager1.h"
 #include "shell/PrefKeys.h"
@@ -35,6 +36,7 @@ constexpr float kWobbleSeconds = 0.3f;
 constexpr float kHintLift = 1.2f;       // hint arrows float this far above what they point at
 constexpr float kHintBob = 0.5f;        // and move this far to and fro
 constexpr float kHintBobSeconds = 0.5f; // each way
+constexpr float kPanelHintGap = 0.8f;   // a finger pointing at a panel's button stands this far left of it
 constexpr const char* kUnlockPrefix = "Button-";
 
 Preferences& Prefs() {
@@ -142,6 +144,8 @@ Routine Scene6GameManager::BringInWait() {
 }
 
 void Scene6GameManager::ShowKnifeHint() {
+    if (GameObject* h = KnifeHint())
+        h->SetLocalEuler({0, 0, 0});
     GameObject* k = knife.Get();
     CakeScene6Drag* drag = k ? k->Get<CakeScene6Drag>() : nullptr;
     GameObject* hint = drag ? drag->ind.Get() : nullptr;
@@ -160,7 +164,9 @@ void Scene6GameManager::ShowKnifeHint() {
 GameObject* Scene6GameManager::KnifeHint() const {
     GameObject* k = knife.Get();
     CakeScene6Drag* drag = k ? k->Get<CakeScene6Drag>() : nullptr;
-    return drag ? drag->ind.Get() : nullptr;
+    if (drag && drag->ind)
+        knifeHint_ = drag->ind; // the knife's second draggable has none: the first one's stays the hint
+    return knifeHint_.Get();
 }
 
 void Scene6GameManager::WaitForKnife() {
@@ -176,11 +182,15 @@ void Scene6GameManager::PointAtButton(const Handle<GameObject>& panel, GameObjec
         return;
     Tweens::Kill(hint);
     hint->SetLocalScale({1, 1, 1});
-    Vec3 at = button->Position() - panel->Position() + (sidePanelIn ? sidePanelIn->Position() : panel->Position());
-    hint->SetPosition({at.x, at.y + kHintLift, 0});
+    // the panels are drawn over the kitchen: the finger comes from the panel's left, pointing at the button
+    Vec3 in = sidePanelIn ? sidePanelIn->Position() : panel->Position();
+    Vec3 at = button->Position() - panel->Position() + in;
+    auto* rect = panel->Get<RectSize>();
+    float left = in.x - (rect ? rect->size.x * 0.5f : 1.5f) - kPanelHintGap;
+    hint->SetPosition({left, at.y, 0});
+    hint->SetLocalEuler({0, 0, 90});
     hint->SetActive(true);
-    // a finger tapping the button: down onto it and up again
-    Tweens::MoveY(hint, at.y + kHintLift * 0.6f, kHintBobSeconds).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);
+    Tweens::MoveX(hint, left + kHintBob, kHintBobSeconds).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);
 }
 
 void Scene6GameManager::WaitForColour() {

@@ -150,6 +150,7 @@ private:
     engine::Vec3 toolRest_{}, toolRestEuler_{};
     std::vector<engine::Vec3> layerRest_; ///< each layer's scale at rest
     engine::Handle<engine::GameObject> pendingLock_;
+    mutable engine::Handle<engine::GameObject> knifeHint_;
     bool leaving_ = false;
 };
 

@@ -178,13 +178,14 @@ def level(i, lv):
     arm_pos = (((ax0 + ax1) / 2 - 150) / A.PX, (237.5 - (ay0 + ay1) / 2) / A.PX)
 
     def hint(name, target, dy=1.3):
+        # the kitchen's rubbing hand, swinging to and fro over the part to rub (never over the face)
         if target == "Wrap":
-            p = (0, 0.5)
+            p = (-0.6, -0.4)
         else:
             (px, py), (sx, sy), _ = geo[target]
-            p = (px + sx / 2 + 0.2, py + 0.6)
-        return obj(name, (p[0], p[1] + 0.5), [sprite("fx/hint", (1.4, 1.7), 26), {"type": "HintBob"}],
-                   active=False)
+            p = (px - 0.6, py)
+        return obj(name, p, [sprite("fx/hand_rub", (2.08, 1.6), 26),
+                             {"type": "HintBob", "sideways": 1.2, "seconds": 0.5}], active=False)
 
     doll = obj("Doll", DOLL_POS, [sprite(f"doll/doll{i}_body", (6, 9.5), 10)], [
         obj("Wrap", (0, 0), [{"type": "ScratchSurface", "inputEnabled": False},
