@@ -180,12 +180,12 @@ def level(i, lv):
     def hint(name, target, dy=1.3):
         # the kitchen's rubbing hand, swinging to and fro over the part to rub (never over the face)
         if target == "Wrap":
-            p = (-0.6, -0.4)
+            p = (-0.9, -2.4)  # on the paper, below the bow
         else:
             (px, py), (sx, sy), _ = geo[target]
             p = (px - 0.6, py)
-        return obj(name, p, [sprite("fx/hand_rub", (2.08, 1.6), 26),
-                             {"type": "HintBob", "sideways": 1.2, "seconds": 0.5}], active=False)
+        return obj(name, p, [sprite("fx/hand_rub", (3.12, 2.4), 26),
+                             {"type": "HintBob", "sideways": 1.8, "seconds": 0.5}], active=False)
 
     doll = obj("Doll", DOLL_POS, [sprite(f"doll/doll{i}_body", (6, 9.5), 10)], [
         obj("Wrap", (0, 0), [{"type": "ScratchSurface", "inputEnabled": False},
