@@ -133,47 +133,9 @@ public:
         engine_ = &engine;
         options_ = options;
         gBackend = this;
-        renderer_->BeginLoad(AssetsDir());
-        FitCanvas();
-
-        EmscriptenWebGLContextAttributes attrs;
-        emscripten_webgl_init_context_attributes(&attrs);
-        attrs.alpha = EM_FALSE;
-        attrs.depth = EM_FALSE;
-        attrs.stencil = EM_FALSE;
-        attrs.antialias = EM_FALSE;
-        attrs.premultipliedAlpha = EM_FALSE;
-        attrs.majorVersion = 1;
-        attrs.minorVersion = 0;
-        context_ = emscripten_webgl_create_context(kCanvas, &attrs);
-        if (context_ <= 0 || emscripten_webgl_make_context_current(context_) != EMSCRIPTEN_RESULT_SUCCESS) {
-            Log::Error("Cannot make a WebGL context on the page's canvas");
-            frosting_web_page_event("webgl");
-            return 1;
-        }
-        if (!renderer_->Init(AssetsDir())) {
-            Log::Error("Cannot start the renderer");
-            frosting_web_page_event("webgl");
-            return 1;
-        }
-        engine.photos.draw = [this](const PhotoShot& shot) {
-            return renderer_ ? renderer_->Photo(*engine_, shot) : std::vector<uint8_t>{};
-        };
-        engine.input.onScreenshot = [this](const std::string& file) {
-            held_ = frosting_web_screenshot(file.c_str()) != 0;
-            Log::Info("screenshot " + file + (held_ ? ": the page takes it" : " skipped: the page takes none"));
-        };
-        if (options.fastSteps > 0)
-            engine.ads.headless = true; // a test run: full-screen ads close by themselves, as headless
-        engine.app.reachability =
-            frosting_web_online() ? NetworkReachability::ReachableViaLocalArea : NetworkReachability::NotReachable;
-        hidden_ = frosting_web_hidden() != 0;
-        UpdateFocus();
-        InstallEvents();
-        frosting_web_install_page_hooks();
-
-        last_ = emscripten_get_now();
-        // never returns: the browser calls Tick once per animation frame from here on
+        // never returns: the browser calls Tick once per animation frame from here on. The first two ticks finish
+        // the start, each a task of its own so the page is not held in one long piece (reading the first art and
+        // the font; making the context and the renderer); the game's frames follow.
         emscripten_set_main_loop_arg(&WebBackend::Tick, this, 0, 1);
         return 0;
     }
@@ -189,7 +151,59 @@ public:
 private:
     static void Tick(void* self) { static_cast<WebBackend*>(self)->Frame(); }
 
+    /// One step of the start; false once it has failed (the page says why).
+    bool StartStep() {
+        if (startStep_++ == 0) {
+            renderer_->BeginLoad(AssetsDir());
+            FitCanvas();
+            return true;
+        }
+        EmscriptenWebGLContextAttributes attrs;
+        emscripten_webgl_init_context_attributes(&attrs);
+        attrs.alpha = EM_FALSE;
+        attrs.depth = EM_FALSE;
+        attrs.stencil = EM_FALSE;
+        attrs.antialias = EM_FALSE;
+        attrs.premultipliedAlpha = EM_FALSE;
+        attrs.majorVersion = 1;
+        attrs.minorVersion = 0;
+        context_ = emscripten_webgl_create_context(kCanvas, &attrs);
+        if (context_ <= 0 || emscripten_webgl_make_context_current(context_) != EMSCRIPTEN_RESULT_SUCCESS) {
+            Log::Error("Cannot make a WebGL context on the page's canvas");
+            frosting_web_page_event("webgl");
+            return false;
+        }
+        if (!renderer_->Init(AssetsDir())) {
+            Log::Error("Cannot start the renderer");
+            frosting_web_page_event("webgl");
+            return false;
+        }
+        Engine& engine = *engine_;
+        engine.photos.draw = [this](const PhotoShot& shot) {
+            return renderer_ ? renderer_->Photo(*engine_, shot) : std::vector<uint8_t>{};
+        };
+        engine.input.onScreenshot = [this](const std::string& file) {
+            held_ = frosting_web_screenshot(file.c_str()) != 0;
+            Log::Info("screenshot " + file + (held_ ? ": the page takes it" : " skipped: the page takes none"));
+        };
+        if (options_.fastSteps > 0)
+            engine.ads.headless = true; // a test run: full-screen ads close by themselves, as headless
+        engine.app.reachability =
+            frosting_web_online() ? NetworkReachability::ReachableViaLocalArea : NetworkReachability::NotReachable;
+        hidden_ = frosting_web_hidden() != 0;
+        UpdateFocus();
+        InstallEvents();
+        frosting_web_install_page_hooks();
+        last_ = emscripten_get_now();
+        return true;
+    }
+
     void Frame() {
+        if (startStep_ < kStartSteps) {
+            if (!StartStep())
+                emscripten_cancel_main_loop();
+            return;
+        }
         double now = emscripten_get_now();
         // a tab in the background gets no frames: coming back must not leap the game forward
         float dt = std::clamp(float((now - last_) / 1000.0), 0.0f, 0.1f);
@@ -372,6 +386,8 @@ private:
     bool blurred_ = false;
     bool drawn_ = false;
     bool held_ = false; ///< the page is taking a screenshot: no game steps until it resumes the game
+    static constexpr int kStartSteps = 2;
+    int startStep_ = 0;
 };
 
 } // namespace
