@@ -14,6 +14,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "kitchen/KitchenHelpers.h"
 
 template <> struct engine::EnumNames<AccessoryType> {
     static constexpr engine::EnumName<AccessoryType> kNames[] = {
@@ -72,6 +73,7 @@ bool ButtonsClick::Locked() const {
 void ButtonsClick::AssignColor() {
     goAd = &gameObject();
     if (Locked()) {
+        kitchen::LockedAnswer(gameObject().ChildCount() > 1 ? gameObject().Child(1) : nullptr);
         // unlocked for this visit only; a reward that comes after the scene was left finds nothing to do
         OrvaneAds::Instance().ShowRewardedVideo(kColourUnlockPlacement, [self = Handle<ButtonsClick>(this)] {
             if (self)

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/TouchArea.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 
 /// Small steps the kitchen's stages share.
 namespace kitchen {
@@ -42,6 +43,26 @@ inline void ShowPicture(engine::GameObject* obj, bool on) {
 inline void SetActive(const engine::Handle<engine::GameObject>& h, bool on) {
     if (h)
         h->SetActive(on);
+}
+/// A locked thing was pressed: its lock wiggles and knocks softly ("not yet"), whether or not a video can be
+/// offered, so a press on it is never met by nothing.
+inline void LockedAnswer(engine::GameObject* lock) {
+    using namespace engine;
+    if (!lock)
+        return;
+    auto* knock = lock->Get<SoundSource>();
+    if (!knock) {
+        knock = lock->Add<SoundSource>();
+        knock->clip = SoundRef{"lock"};
+        knock->volume = 0.6f;
+    }
+    knock->Play();
+    Handle<GameObject> h(lock);
+    lock->SetLocalEuler({0, 0, -12});
+    Tweens::LocalRotate(lock, {0, 0, 12}, 0.07f).Loops(4, LoopType::Yoyo).OnComplete([h] {
+        if (h)
+            h->SetLocalEuler({0, 0, 0});
+    });
 }
 
 } // namespace kitchen

@@ -318,6 +318,7 @@ void Scene2GameManager::ChooseColor(GameObject* button) {
         return;
     goAd = button;
     if (button->ChildCount() > kLockChild && Locked(*button)) {
+        LockedAnswer(button->Child(kLockChild));
         // the reward may come after the kitchen was left: it only acts on what still exists
         Handle<Scene2GameManager> self(this);
         Handle<GameObject> which(button);

@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectSize.h"
+#include "kitchen/KitchenHelpers.h"
 #include "kitchen/StuckHint.h"
 #include "shell/GameManager1.h"
 #include "shell/PrefKeys.h"
@@ -378,6 +379,7 @@ void Scene6GameManager::EnableInput() {
     if (!b)
         return;
     if (LockShown(b)) {
+        kitchen::LockedAnswer(b->Child(1));
         if (step_ == Step::PickColour)
             MoreCreamPanelOn();
         return;
@@ -612,6 +614,7 @@ void JellyEffect::StartJellyEffect(GameObject* obj) {
 void Scene6GameManager::CreamRewardBtn() {
     // the lock that pays out is the one pressed now, whatever is selected when the video ends
     pendingLock_ = Selected();
+    kitchen::LockedAnswer(pendingLock_.Get());
     Handle<Scene6GameManager> self = this;
     OrvaneStudio::OrvaneAds::Instance().ShowRewardedVideo(0, [self] {
         if (Scene6GameManager* m = self.Get())

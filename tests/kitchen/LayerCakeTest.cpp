@@ -245,6 +245,23 @@ TEST_F(LayerCakeFixture, AHalfRubbedCoatShowsTheRubbingHandAgainAndAgain) {
     EXPECT_EQ(StuckHint::Scene().ShownAgain(), 2);
 }
 
+// A press on a lock is never met by nothing: the lock wiggles and knocks softly, with or without a video to offer.
+TEST_F(LayerCakeFixture, ALockedColourWigglesAndKnocks) {
+    Open();
+    BringIn();
+    CutBoth();
+    GameObject* lock = play->Object(std::string(kColours) + "5/Lock");
+    ASSERT_TRUE(LockShown(lock->Parent()));
+    TapColour(5);
+    play->Frames(2);
+    auto* knock = lock->Get<engine::SoundSource>();
+    ASSERT_NE(knock, nullptr);
+    EXPECT_TRUE(knock->IsPlaying());
+    EXPECT_GT(std::abs(lock->LocalEuler().z), 1.0f);
+    play->Advance(0.6);
+    EXPECT_FLOAT_EQ(lock->LocalEuler().z, 0.0f) << "it settles back";
+}
+
 // A locked colour offers more cream: No closes the dialog and nothing changes; Yes goes back to the kitchen's
 // cream path through the loading screen, once, and the cake is not counted.
 TEST_F(LayerCakeFixture, MoreCreamDialogNoClosesYesGoesToTheCreamPath) {
