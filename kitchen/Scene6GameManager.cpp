@@ -1,11 +1,13 @@
 #include "kitchen/Scene6GameManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ads/OrvaneAds.h"
 #include "dollcake/Drag.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/OverlayColor.h"
 #include "engine/render/ScratchSurface.h"
 #include "engine/render/SpriteRenderer.h"
@@ -37,7 +39,10 @@ constexpr float kWobbleSeconds = 0.3f;
 constexpr float kHintLift = 1.2f;       // hint arrows float this far above what they point at
 constexpr float kHintBob = 0.5f;        // and move this far to and fro
 constexpr float kHintBobSeconds = 0.5f; // each way
-constexpr float kPanelHintGap = 0.8f;   // a finger pointing at a panel's button stands this far left of it
+constexpr float kPanelHintGap = 0.8f;
+constexpr float kLineHintX = 1.2f; // the knife hint's drag ends over the line's right half
+constexpr float kKnifeHintSeconds =
+    1.0f; // one stroke of it   // a finger pointing at a panel's button stands this far left of it
 constexpr const char* kUnlockPrefix = "Button-";
 
 Preferences& Prefs() {
@@ -148,16 +153,18 @@ void Scene6GameManager::ShowKnifeHint() {
     if (GameObject* h = KnifeHint())
         h->SetLocalEuler({0, 0, 0});
     GameObject* k = knife.Get();
-    CakeScene6Drag* drag = k ? k->Get<CakeScene6Drag>() : nullptr;
-    GameObject* hint = drag ? drag->ind.Get() : nullptr;
-    if (!hint)
+    GameObject* hint = KnifeHint();
+    if (!hint || !k)
         return;
     Tweens::Kill(hint);
-    if (count < int(targets.size()) && targets[size_t(count)]) {
-        Vec3 at = targets[size_t(count)]->Position();
-        hint->SetPosition({at.x, at.y + kHintLift, 0});
-        // the arrow bobs over the place the knife must reach
-        Tweens::MoveY(hint, at.y + kHintLift + kHintBob, kHintBobSeconds).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);
+    if (count < int(lines.size()) && lines[size_t(count)]) {
+        // a finger dragging from the knife's handle down onto the blinking line, where the blade is laid
+        Vec3 line = lines[size_t(count)]->Position();
+        Vec3 from = knifeRef ? knifeRef->Position() : k->Position();
+        hint->SetPosition({from.x, from.y + kHintLift * 0.5f, 0});
+        Tweens::Move(hint, {line.x + kLineHintX, line.y + kHintLift * 0.5f, 0}, kKnifeHintSeconds)
+            .Ease(Ease::Linear)
+            .Loops(-1, LoopType::Restart);
     }
     hint->SetActive(true);
 }
@@ -696,7 +703,16 @@ void CakeScene6Drag::OnPointerDrag() {
     if (cutting_)
         return;
     GameObject& k = gameObject();
-    k.SetPosition(Engine::Get().input.PointerWorldPoint() + offset);
+    Vec3 p = Engine::Get().input.PointerWorldPoint() + offset;
+    // the whole knife stays in sight, its handle too
+    if (Camera* cam = Camera::Main())
+        if (auto* sr = k.Get<SpriteRenderer>()) {
+            WorldRect view = cam->ViewRect();
+            const float half = sr->size.x * 0.5f;
+            if (view.Width() > 2 * half)
+                p.x = std::clamp(p.x, view.left + half, view.right - half);
+        }
+    k.SetPosition(p);
     ActionMoveEvent();
     Scene6GameManager* stage = scene6GameManager.Get();
     if (!stage || stage->count >= int(stage->targets.size()))
@@ -706,7 +722,7 @@ void CakeScene6Drag::OnPointerDrag() {
     if (!zone)
         return;
     Bounds b = zone->WorldBounds();
-    Vec3 p = k.Position();
+    p = k.Position();
     if (p.x > b.center.x - b.extents.x && p.x < b.center.x + b.extents.x && p.y > b.center.y - b.extents.y &&
         p.y < b.center.y + b.extents.y) {
         cutting_ = true; // the stage takes the knife from here; no release follows

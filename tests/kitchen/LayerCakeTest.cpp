@@ -11,6 +11,7 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Paths.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/Camera.h"
 #include "engine/render/OverlayColor.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -70,6 +71,27 @@ TEST_F(LayerCakeFixture, ShippedScriptCutsCoatsDecoratesAndSavesTheCake) {
     EXPECT_EQ(LoadingLoads(), 1);
     for (const auto& line : play->Log().Lines())
         EXPECT_EQ(line.find("scenes/"), std::string::npos) << "a scene problem: " << line;
+}
+
+// A child lays the blade along the blinking line, its tip at the cake's middle: that cuts. However far right the
+// finger goes, the whole knife stays on the screen.
+TEST_F(LayerCakeFixture, TheBladeLaidAlongTheLineToTheMiddleCuts) {
+    Open();
+    BringIn();
+    GameObject* knife = play->Object("Scene6/Knife");
+    const float half = knife->Get<SpriteRenderer>()->size.x * 0.5f;
+    const float right = engine::Camera::Main()->ViewRect().right;
+    const Vec2 grip = play->PositionOf("Scene6/Knife").xy();
+    play->Press(grip);
+    for (int i = 1; i <= 12; ++i)
+        play->MoveTo({grip.x + float(i), grip.y});
+    EXPECT_LE(knife->Position().x + half, right + 1e-3f) << "the handle went off the screen";
+    play->Release();
+    play->Advance(0.5);
+    const float lineY = play->PositionOf("Scene6/Cake/Line0").y;
+    play->Drag("Scene6/Knife", {play->PositionOf("Scene6/Cake/Line0").x + half, lineY}, 0.6f);
+    play->Advance(2.6);
+    EXPECT_EQ(stage->count, 1) << "the blade along the line to the middle did not cut";
 }
 
 // The knife: let go short of the zone it glides home and can be taken again, the line still blinking; once
