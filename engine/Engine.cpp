@@ -80,6 +80,7 @@ Engine::Engine(EngineConfig cfg, Platform platform)
     audio.soundDevice = std::move(platform.soundDevice);
     app.opener = std::move(platform.openLink);
     photos.keep = std::move(platform.keepPhoto);
+    texts.Use(Translations::Choose(platform.languages));
     photos.keepingLeavesTheGame = platform.photoLeavesTheGame;
     app.bundleId = FROSTING_BUNDLE_ID;
     app.version = FROSTING_APP_VERSION;

@@ -21,6 +21,7 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/Preferences.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Translations.h"
 
 namespace engine {
 
@@ -94,6 +95,8 @@ public:
     SpriteShapes shapes;
     /// Cake photos: drawn by the backend's renderer, kept where the platform keeps pictures.
     Photos photos;
+    /// The texts a person reads, in the family's language (the system's, else English).
+    Translations texts;
     std::unique_ptr<Preferences> prefs;
     /// The simulated ad networks behind the ad SDK ports, and what the ad layer draws; outlives every scene.
     AdSimulator ads;

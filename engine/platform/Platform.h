@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/services/HttpClient.h"
@@ -29,6 +30,8 @@ struct Platform {
     std::function<std::string(const std::string& name, const std::string& png)> keepPhoto;
     /// Keeping a photo hands it out of the game (a browser download): it waits for the grown-up's gate.
     bool photoLeavesTheGame = false;
+    /// The family's languages, most wanted first ("de_DE.UTF-8", "es-ES", ...; empty: English).
+    std::vector<std::string> languages;
 };
 
 /// No window, no sound: fixed steps as fast as the CPU goes (engine/platform/headless/).

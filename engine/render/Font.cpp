@@ -1,7 +1,9 @@
 #include "engine/render/Font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -24,6 +26,10 @@ namespace {
 // Glyphs are baked this tall; big titles are drawn scaled up from it, still smooth with linear filtering.
 constexpr float kBakePixels = 64.0f;
 constexpr int kPageSide = 1024;
+// beyond Latin-1: the French ligature and the capital Y with diaeresis, dashes, typographic quotes, the ellipsis, the
+// euro (the build cuts the font to these too)
+constexpr uint32_t kExtraLetters[] = {0x152,  0x153,  0x178,  0x2013, 0x2014, 0x2018, 0x2019,
+                                      0x201A, 0x201C, 0x201D, 0x201E, 0x2026, 0x20AC};
 
 // Next code point of UTF-8 text; malformed bytes come back as U+FFFD.
 uint32_t NextCodepoint(std::string_view s, size_t& i) {
@@ -71,8 +77,11 @@ bool Font::Rasterise(const std::string& path) {
     if (!stbtt_PackBegin(&pc, alpha.data(), kPageSide, kPageSide, 0, 1, nullptr))
         return false;
     stbtt_PackSetOversampling(&pc, 1, 1);
-    stbtt_packedchar ascii[95], latin[96];
-    stbtt_pack_range ranges[2] = {};
+    stbtt_packedchar ascii[95], latin[96], extra[std::size(kExtraLetters)];
+    int extraCodes[std::size(kExtraLetters)];
+    for (size_t k = 0; k < std::size(kExtraLetters); ++k)
+        extraCodes[k] = int(kExtraLetters[k]);
+    stbtt_pack_range ranges[3] = {};
     ranges[0].font_size = kBakePixels;
     ranges[0].first_unicode_codepoint_in_range = 32;
     ranges[0].num_chars = 95;
@@ -81,30 +90,39 @@ bool Font::Rasterise(const std::string& path) {
     ranges[1].first_unicode_codepoint_in_range = 160;
     ranges[1].num_chars = 96;
     ranges[1].chardata_for_range = latin;
-    int packed = stbtt_PackFontRanges(&pc, bytes, 0, ranges, 2);
+    ranges[2].font_size = kBakePixels;
+    ranges[2].array_of_unicode_codepoints = extraCodes;
+    ranges[2].num_chars = int(std::size(kExtraLetters));
+    ranges[2].chardata_for_range = extra;
+    int packed = stbtt_PackFontRanges(&pc, bytes, 0, ranges, 3);
     stbtt_PackEnd(&pc);
     if (!packed)
         Log::Warning("Font " + path + ": some letters did not fit the page");
 
     glyphs_.assign(256, Glyph{});
-    auto take = [&](const stbtt_packedchar* pcs, int first, int count) {
-        for (int k = 0; k < count; ++k) {
-            const stbtt_packedchar& q = pcs[k];
-            Glyph& g = glyphs_[size_t(first + k)];
-            g.x0 = q.xoff / kBakePixels;
-            g.y0 = q.yoff / kBakePixels;
-            g.x1 = q.xoff2 / kBakePixels;
-            g.y1 = q.yoff2 / kBakePixels;
-            g.u0 = float(q.x0) / kPageSide;
-            g.v0 = float(q.y0) / kPageSide;
-            g.u1 = float(q.x1) / kPageSide;
-            g.v1 = float(q.y1) / kPageSide;
-            g.advance = q.xadvance / kBakePixels;
-            g.present = q.xadvance > 0;
-        }
+    auto glyphOf = [&](const stbtt_packedchar& q, Glyph& g) {
+        g.x0 = q.xoff / kBakePixels;
+        g.y0 = q.yoff / kBakePixels;
+        g.x1 = q.xoff2 / kBakePixels;
+        g.y1 = q.yoff2 / kBakePixels;
+        g.u0 = float(q.x0) / kPageSide;
+        g.v0 = float(q.y0) / kPageSide;
+        g.u1 = float(q.x1) / kPageSide;
+        g.v1 = float(q.y1) / kPageSide;
+        g.advance = q.xadvance / kBakePixels;
+        g.present = q.xadvance > 0;
     };
-    take(ascii, 32, 95);
-    take(latin, 160, 96);
+    for (int k = 0; k < 95; ++k)
+        glyphOf(ascii[k], glyphs_[size_t(32 + k)]);
+    for (int k = 0; k < 96; ++k)
+        glyphOf(latin[k], glyphs_[size_t(160 + k)]);
+    extra_.clear();
+    for (size_t k = 0; k < std::size(kExtraLetters); ++k) {
+        Glyph g;
+        glyphOf(extra[k], g);
+        if (g.present)
+            extra_.emplace_back(kExtraLetters[k], g);
+    }
 
     float scale = stbtt_ScaleForPixelHeight(&info, kBakePixels);
     int asc = 0, desc = 0, gap = 0;
@@ -134,9 +152,33 @@ bool Font::Upload() {
 }
 
 const Font::Glyph* Font::Find(uint32_t cp) const {
-    if (cp >= glyphs_.size() || !glyphs_[cp].present)
+    if (cp >= glyphs_.size()) {
+        for (const auto& [code, g] : extra_)
+            if (code == cp)
+                return &g;
+        return nullptr;
+    }
+    if (!glyphs_[cp].present)
         return nullptr;
     return &glyphs_[cp];
+}
+
+float Font::FitLineHeight(std::string_view text, Vec2 box, float lineHeight) const {
+    if (lineHeight <= 0 || box.x <= 0 || text.empty() || glyphs_.empty())
+        return lineHeight;
+    float lh = lineHeight;
+    for (int step = 0; step < 14; ++step) {
+        float scale = lh / lineHeight_;
+        Vec2 size;
+        Layout(text, box.x / scale, TextAlign::Left, fitGlyphs_, size);
+        float lines = std::max(1.0f, std::round(size.y / lineHeight_));
+        bool wide = size.x * scale > box.x * 1.001f;
+        bool tall = box.y > 0 && lines * lh > box.y * 1.001f;
+        if ((!wide && !tall) || lh <= lineHeight / 3)
+            break;
+        lh = std::max(lineHeight / 3, lh * 0.92f);
+    }
+    return lh;
 }
 
 void Font::Layout(std::string_view text, float maxWidth, TextAlign align, std::vector<PlacedGlyph>& out,

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -39,6 +40,11 @@ public:
     /// and height in font sizes. Letters the font lacks are skipped.
     void Layout(std::string_view text, float maxWidth, TextAlign align, std::vector<PlacedGlyph>& out,
                 Vec2& size) const;
+    /// The line height (world units, at most `lineHeight`) at which `text`, wrapped to the box's width, fits the box
+    /// (box.y 0: only the width counts): the text shrinks rather than overflow. Never below a third of lineHeight.
+    float FitLineHeight(std::string_view text, Vec2 box, float lineHeight) const;
+    /// The font has a letter for this code point.
+    bool Covers(uint32_t codepoint) const { return Find(codepoint) != nullptr; }
     /// Distance between baselines, in font sizes.
     float LineHeight() const { return lineHeight_; }
     /// Height above the baseline of capital letters, in font sizes (to centre text vertically).
@@ -61,6 +67,9 @@ private:
     mutable std::vector<Line> lines_; ///< reused by Layout so a frame's text allocates nothing
     std::vector<uint8_t> bitmap_;     ///< packed glyphs (luminance, alpha) until uploaded
     std::vector<Glyph> glyphs_;       ///< code points 0..255
+    /// A few letters and marks beyond Latin-1 (the French ligature, typographic quotes and dashes, the euro).
+    std::vector<std::pair<uint32_t, Glyph>> extra_;
+    mutable std::vector<PlacedGlyph> fitGlyphs_;
     float lineHeight_ = 1.2f;
     float ascent_ = 0.8f;
 };

@@ -897,8 +897,10 @@ void Renderer::DrawLabel(Text& label) {
     ElementRect(obj, size, pivot);
     int a = int(label.alignment);
     TextAlign h = a % 3 == 0 ? TextAlign::Left : a % 3 == 1 ? TextAlign::Center : TextAlign::Right;
-    DrawText(label.text, obj.WorldMatrix(), {-pivot.x * size.x, -pivot.y * size.y}, size, label.fontSize, h, a / 3,
-             label.color);
+    // in the family's language; a text that no longer fits its box shrinks rather than overflow it
+    const std::string& shown = label.Shown();
+    float lineHeight = font_.Loaded() ? font_.FitLineHeight(shown, size, label.fontSize) : label.fontSize;
+    DrawText(shown, obj.WorldMatrix(), {-pivot.x * size.x, -pivot.y * size.y}, size, lineHeight, h, a / 3, label.color);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Translations.h"
 
 template <> struct engine::EnumNames<engine::TextAlignment> {
     using A = engine::TextAlignment;
@@ -11,6 +12,10 @@ template <> struct engine::EnumNames<engine::TextAlignment> {
 };
 
 namespace engine {
+
+const std::string& Text::Shown() const {
+    return Tr(text);
+}
 
 // Its scene-file name: fields and operations scenes may set and bind.
 namespace {

@@ -34,8 +34,10 @@ public:
 
     /// Replaces the text.
     void SetText(std::string t) { text = std::move(t); }
-    /// The text shown.
+    /// The text as written (in the game's English).
     const std::string& GetText() const { return text; }
+    /// The text as a person reads it: in the family's language when its table has it.
+    const std::string& Shown() const;
 };
 
 } // namespace engine

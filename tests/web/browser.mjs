@@ -202,10 +202,10 @@ const kWholeGameEvents = ['making_0_start making_0_start=started', 'doll_0_start
 // until `close`), the console lines, the game's lines, the shots taken with the game lines seen before each, and
 // the wall seconds.
 const gameLines = (lines) => lines.map((l) => /^\d+\.\d{3} \[\w+\] (.*)$/.exec(l)).filter(Boolean).map((m) => m[1]);
-async function playScript(browser, origin, address, wanted, done, timeoutMs) {
+async function playScript(browser, origin, address, wanted, done, timeoutMs, locale = 'en-US') {
     const started = Date.now();
     const ctx = await browser.newContext({ viewport: kViewport, deviceScaleFactor: kScale, hasTouch: true,
-        isMobile: true, serviceWorkers: 'block' });
+        isMobile: true, serviceWorkers: 'block', locale });
     await ctx.route('**/*', (route) => (route.request().url().startsWith(origin + '/') ? route.continue()
                                                                                          : route.abort('blockedbyclient')));
     const page = await ctx.newPage();
@@ -298,8 +298,9 @@ const kExpectedErrors = ["ERROR: Couldn't download the json. the request failed 
 
 async function playAdTestScreen(browser, origin) {
     const started = Date.now();
+    // in a Spanish browser: the game speaks the family's language (the ad test screen itself stays QA's English)
     const run = await playScript(browser, origin, kAdScreenAddress, kAdScreenShots,
-        (game) => game.includes('Loaded scene Splash'), kAdScreenTimeoutMs);
+        (game) => game.includes('Loaded scene Splash'), kAdScreenTimeoutMs, 'es-ES');
     const { page, lines, game } = run;
     const count = (text) => game().filter((l) => l === text).length;
     const starts = () => game().filter((l) => l.startsWith(kManagerStarts)).length;
@@ -311,6 +312,8 @@ async function playAdTestScreen(browser, origin) {
             if ((await gameTime()) >= Number(splash[1]) + kAdScreenAfterSplash) break;
             await page.waitForTimeout(50);
         }
+        const language = await page.evaluate(() => window.Module.frostingLanguage).catch(() => undefined);
+        check(language === 'es', `a browser asking for Spanish gets the Spanish texts (${language})`);
         const shots = run.shots.map((s) => s.name);
         console.log(`ad test screen: ${(await gameTime()).toFixed(0)} game seconds in ${((Date.now() - started) / 1000).toFixed(1)} s ` +
                     `(${kAdScreenFastSteps} steps a frame); screenshots ${shots.join(' ') || 'none'}`);

@@ -73,6 +73,7 @@ Platform HeadlessPlatform(const AppOptions& options) {
     platform.http = HttpClient::MakePlatformClient();
     platform.prefs = NativePreferences(options);
     platform.keepPhoto = KeepPhotoInPictures;
+    platform.languages = SystemLanguages();
     return platform;
 }
 

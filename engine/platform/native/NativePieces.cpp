@@ -87,6 +87,14 @@ std::string PicturesFolder() {
     return home.empty() ? std::string() : home + "/Pictures";
 }
 
+std::vector<std::string> SystemLanguages() {
+    // the first one set decides, as it does for every program's messages ("C" among them: English)
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(name); v && *v)
+            return {v};
+    return {};
+}
+
 std::string KeepPhotoInPictures(const std::string& name, const std::string& png) {
     std::string folder = PicturesFolder();
     if (folder.empty()) {

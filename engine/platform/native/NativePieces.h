@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/services/Preferences.h"
 
@@ -16,6 +17,8 @@ std::unique_ptr<Preferences> NativePreferences(const AppOptions& options);
 /// The user's pictures folder: $XDG_PICTURES_DIR, else the one named in user-dirs.dirs (in $XDG_CONFIG_HOME, else
 /// ~/.config), else ~/Pictures; empty when there is no home either.
 std::string PicturesFolder();
+/// The desktop's language, as the locale names it: LC_ALL, else LC_MESSAGES, else LANG (empty when none is set).
+std::vector<std::string> SystemLanguages();
 /// Writes a photo's PNG into the pictures folder (made when missing) under `name` with " N" added before ".png",
 /// N the first number free, never over an existing file; the path written, empty (logged) on failure.
 std::string KeepPhotoInPictures(const std::string& name, const std::string& png);

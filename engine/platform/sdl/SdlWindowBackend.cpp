@@ -222,6 +222,7 @@ Platform DesktopPlatform(const AppOptions& options) {
     // straight to the system browser: SDL hands the address to the desktop, no shell in between
     platform.openLink = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
     platform.keepPhoto = KeepPhotoInPictures;
+    platform.languages = SystemLanguages();
     return platform;
 }
 

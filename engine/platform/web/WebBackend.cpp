@@ -179,6 +179,8 @@ private:
             return false;
         }
         Engine& engine = *engine_;
+        // the browser test reads which table the page's language chose
+        EM_ASM({ Module.frostingLanguage = UTF8ToString($0); }, engine.texts.Language().c_str());
         engine.photos.draw = [this](const PhotoShot& shot) {
             return renderer_ ? renderer_->Photo(*engine_, shot) : std::vector<uint8_t>{};
         };

@@ -2,6 +2,9 @@
 // the packed files, links in a new tab.
 #include <emscripten.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/core/Paths.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/web/WebPreferences.h"
@@ -10,6 +13,11 @@
 // noopener: the opened page gets no handle back to the game's window
 EM_JS(void, frosting_web_open, (const char* url), {
     window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+});
+// the browser's languages, most wanted first, one a line
+EM_JS(char*, frosting_web_languages, (), {
+    var list = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ''];
+    return stringToNewUTF8(list.join('\n'));
 });
 // a photo leaves as a download of the page's own bytes: nothing is sent anywhere
 EM_JS(void, frosting_web_download, (const char* name, const char* data, int size), {
@@ -43,6 +51,17 @@ Platform WebPlatform(const AppOptions&) {
         return file;
     };
     platform.photoLeavesTheGame = true;
+    char* languages = frosting_web_languages();
+    std::string list = languages ? languages : "";
+    free(languages);
+    for (size_t start = 0; start < list.size();) {
+        size_t end = list.find('\n', start);
+        if (end == std::string::npos)
+            end = list.size();
+        if (end > start)
+            platform.languages.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
     return platform;
 }
 
