@@ -17,7 +17,11 @@ EM_JS(void, frosting_web_open, (const char* url), {
 // the browser's languages, most wanted first, one a line
 EM_JS(char*, frosting_web_languages, (), {
     var list = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ''];
-    return stringToNewUTF8(list.join('\n'));
+    var text = list.join('\n');
+    var n = lengthBytesUTF8(text) + 1;
+    var p = _malloc(n);
+    stringToUTF8(text, p, n);
+    return p;
 });
 // a photo leaves as a download of the page's own bytes: nothing is sent anywhere
 EM_JS(void, frosting_web_download, (const char* name, const char* data, int size), {
