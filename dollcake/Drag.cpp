@@ -1,6 +1,11 @@
 #include "dollcake/Drag.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include "engine/Engine.h"
 #include "engine/input/TouchArea.h"
@@ -50,9 +55,34 @@ void Drag::Update() {
     if (input.PrimaryDown() && !input.IsPointerOverInterface())
         Pick();
     if (isDragging)
-        gameObject().SetPosition(input.PointerWorldPoint() + offset_);
+        Follow(input.PointerWorldPoint());
     if (input.PrimaryUp() && isDragging)
         Drop();
+}
+
+void Drag::Follow(Vec3 finger) {
+    GameObject& tool = gameObject();
+    Vec3 p = finger + offset_;
+    // the tool keeps its distance from the finger, but never leaves the screen
+    if (Camera* cam = Camera::Main()) {
+        WorldRect view = cam->ViewRect();
+        // its long side across (a turned tool reaches sideways), its short side up and down
+        float halfX = 0.5f, halfY = 0.5f;
+        if (auto* sr = tool.Get<SpriteRenderer>()) {
+            Vec3 s = tool.LossyScale();
+            const float w = std::fabs(sr->size.x * s.x), h = std::fabs(sr->size.y * s.y);
+            halfX = 0.5f * std::max(w, h);
+            halfY = 0.5f * std::min(w, h);
+        }
+        if (view.Width() > 2 * halfX)
+            p.x = std::clamp(p.x, view.left + halfX, view.right - halfX);
+        if (view.Height() > 2 * halfY)
+            p.y = std::clamp(p.y, view.bottom + halfY, view.top - halfY);
+    }
+    tool.SetPosition(p);
+    // its sparkles (the cream, the paint) come off where the finger rubs, so the work shows under it
+    if (ParticleEffect* fx = particleSystem.Get())
+        fx->gameObject().SetPosition({finger.x, finger.y, fx->gameObject().Position().z});
 }
 
 void Drag::OnDisable() {

@@ -46,6 +46,8 @@ private:
     void Drop();
     void TurnTo(engine::Vec3 euler);
     /// Stops the held sound and sparkles.
+    /// Moves the tool after the finger, kept in sight.
+    void Follow(engine::Vec3 finger);
     void StopEffects();
 
     engine::Vec3 offset_;

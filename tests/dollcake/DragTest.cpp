@@ -2,6 +2,7 @@
 
 #include "dollcake/Drag.h"
 #include "engine/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/Tweens.h"
 #include "tests/support/Play.h"
@@ -49,11 +50,20 @@ TEST_F(DragFixture, PressAnywhereHoldsAtItsDistanceAndReleaseGlidesHomeTheShortW
     EXPECT_TRUE(drag->audioSource->IsPlaying());
     EXPECT_TRUE(sparkles()->IsEmitting());
     for (int i = 1; i <= 20; ++i)
-        play.MoveTo({-1.0f + 0.1f * i, 1});
+        play.MoveTo({-1.0f - 0.05f * i, 1});
     play.Frames(1);
-    EXPECT_NEAR(tool->Position().x, 1 + 3, 1e-4f); // the finger is at (1, 1), the tool kept its (+3, -2)
+    EXPECT_NEAR(tool->Position().x, -2 + 3, 1e-4f); // the finger is at (-2, 1), the tool kept its (+3, -2)
     EXPECT_NEAR(tool->Position().y, 1 - 2, 1e-4f);
     EXPECT_NEAR(tool->Euler().z, 30, 1e-3f);
+    // the sparkles come off under the finger, where the rubbing is
+    EXPECT_NEAR(play.Object("Tool/Sparkles")->Position().x, -2, 1e-4f);
+    EXPECT_NEAR(play.Object("Tool/Sparkles")->Position().y, 1, 1e-4f);
+    // the finger near the right edge: the tool would be off the screen at its distance, and stops at the edge
+    play.MoveTo({2.5f, 1});
+    play.Frames(1);
+    const float right = Camera::Main()->ViewRect().right;
+    EXPECT_LE(tool->Position().x + 0.5f, right + 1e-4f);
+    EXPECT_GT(tool->Position().x, right - 1.0f);
 
     play.Object("Home")->SetPosition({0, -3}); // the home point is read at each press: not this time
     float lowest = 1e9f, highest = -1e9f;
