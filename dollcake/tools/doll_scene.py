@@ -366,8 +366,10 @@ def level(i, lv):
            [button(call("Sounds/Cheer", "SoundSource", "Play"), call("GamePlay", "GamePlayManager", "AllCakeOff")),
             inside(TASTE_AT)],
            [ui("Label", (0.7, 0.1), (4.4, 1.6), None, [text("Taste!", 0.8, "#FFFFFF")])], active=False),
+        # the level's stamps and a video say "more stamps?" without words
         ui("MoreTaps", (0, 1), (6, 4.4), image("doll/dialog"), None, [
-            ui("Question", (0, 1.1), (5, 1), None, [text("More stamps?", 0.7)]),
+            ui("Stamps", (-1.55, 1.0), (1.5, 1.5), image(f"doll/accbtn_stamps_{stamp_kind}", raycastTarget=False)),
+            ui("Question", (0.75, 1.0), (3.2, 1), None, [text("More stamps?", 0.5)]),
             ui("Yes", (-1.4, -0.7), (2, 2), image("doll/btn_yes"), [button(call(L, "CakeManager", "GetMoreTapsYes"))]),
             ui("No", (1.4, -0.7), (2, 2), image("doll/btn_no"), [button(call(L, "CakeManager", "GetMoreTapNo"))])],
            active=False),
