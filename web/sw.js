@@ -6,7 +6,7 @@
 // left alone and simply fail or time out.
 const kCache = 'frosting-files';
 // kept at install for a visit offline; the page has just loaded them, so they come from the browser's own cache
-const kPage = ['./', 'favicon.svg', 'message.svg', 'turn.svg', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+const kPage = ['./', 'favicon.svg', 'message.svg', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', (event) => {
     event.waitUntil(caches.open(kCache).then((c) => c.addAll(kPage)).catch(() => undefined)

@@ -20,7 +20,7 @@ const { chromium } = require(path.join(here, '../../tools/node/node_modules/play
 const kTotalBudgetMs = 170_000; // the whole run stops itself before three minutes
 const kMenuTimeoutMs = 30_000;
 const kDownloadBudgetBytes = 1_500_000; // gzip, every file the site hosts
-// wider than the game's 9:16 screen: bars on both sides, so taps go through the letterbox
+// wider than the game's 9:16 screen: the game's screen is the whole page, its camera as tall as at 9:16, wider
 const kViewport = { width: 400, height: 640 };
 const kScale = 2;
 const kAdServer = process.env.FROSTING_AD_SERVER || 'https://ads.orvanestudio.example/'; // a high-density phone: the canvas must follow the device pixel ratio
@@ -184,6 +184,13 @@ function siteSizes(dir) {
 // load, both rounds' analytics, the first contest won, and both saved cakes in local storage at the end.
 // Screenshots of the contest and its result are taken by the page when the script asks for them.
 const kWholeGameScript = 'WholeGame.script';
+// the whole game is played on a 20:9 phone held up, with touch, and in a desktop browser's landscape window
+const kWholeGameDevices = [
+    { name: 'phone 412x915', viewport: { width: 412, height: 915 }, deviceScaleFactor: 1, hasTouch: true,
+      isMobile: true },
+    { name: 'desktop 1280x800', viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, hasTouch: false,
+      isMobile: false },
+];
 const kFastSteps = 60;
 const kWholeGameTimeoutMs = 120_000;
 const kWholeGameShots = ['round1_contest0.png', 'round1_result0.png', 'round2_eaten1.png'];
@@ -202,10 +209,12 @@ const kWholeGameEvents = ['making_0_start making_0_start=started', 'doll_0_start
 // until `close`), the console lines, the game's lines, the shots taken with the game lines seen before each, and
 // the wall seconds.
 const gameLines = (lines) => lines.map((l) => /^\d+\.\d{3} \[\w+\] (.*)$/.exec(l)).filter(Boolean).map((m) => m[1]);
-async function playScript(browser, origin, address, wanted, done, timeoutMs, locale = 'en-US') {
+async function playScript(browser, origin, address, wanted, done, timeoutMs, locale = 'en-US', device = null) {
     const started = Date.now();
-    const ctx = await browser.newContext({ viewport: kViewport, deviceScaleFactor: kScale, hasTouch: true,
-        isMobile: true, serviceWorkers: 'block', locale });
+    const screen = device ? { viewport: device.viewport, deviceScaleFactor: device.deviceScaleFactor,
+                              hasTouch: device.hasTouch, isMobile: device.isMobile }
+                          : { viewport: kViewport, deviceScaleFactor: kScale, hasTouch: true, isMobile: true };
+    const ctx = await browser.newContext({ ...screen, serviceWorkers: 'block', locale });
     await ctx.route('**/*', (route) => (route.request().url().startsWith(origin + '/') ? route.continue()
                                                                                          : route.abort('blockedbyclient')));
     const page = await ctx.newPage();
@@ -224,7 +233,7 @@ async function playScript(browser, origin, address, wanted, done, timeoutMs, loc
             await page.waitForTimeout(50);
             const asked = await page.evaluate(() => window.frostingShots.splice(0)).catch(() => []);
             for (const name of asked) {
-                const file = path.join(out, 'web-' + path.basename(name));
+                const file = path.join(out, 'web-' + (device ? device.name.split(' ')[0] + '-' : '') + path.basename(name));
                 const before = gameLines(lines);
                 await page.screenshot({ path: file });
                 shots.push({ name: path.basename(file), before });
@@ -240,20 +249,28 @@ async function playScript(browser, origin, address, wanted, done, timeoutMs, loc
              close: () => ctx.close() };
 }
 
-async function playWholeGame(browser, origin) {
+async function playWholeGame(browser, origin, device) {
     const run = await playScript(browser, origin, `/?script=${kWholeGameScript}&fast=${kFastSteps}`, kWholeGameShots,
-        (game) => game.filter((l) => l === 'Loaded scene MainMenu').length >= 3, kWholeGameTimeoutMs);
+        (game) => game.filter((l) => l === 'Loaded scene MainMenu').length >= 3, kWholeGameTimeoutMs, 'en-US', device);
     const { page, lines, game } = run;
     const count = (text) => game().filter((l) => l === text).length;
     const shots = run.shots.map((s) => s.name);
     try {
         const seconds = run.seconds.toFixed(1);
         const gameSeconds = await page.evaluate(() => window.Module.frostingApp.gameTime()).catch(() => 0);
-        console.log(`whole game: ${gameSeconds.toFixed(0)} game seconds in ${seconds} s (${kFastSteps} steps a frame); ` +
-                    `screenshots ${shots.join(' ') || 'none'}`);
+        console.log(`whole game, ${device.name}: ${gameSeconds.toFixed(0)} game seconds in ${seconds} s ` +
+                    `(${kFastSteps} steps a frame); screenshots ${shots.join(' ') || 'none'}`);
+        // the game's screen is the whole canvas: no bands above and below, the banner on the bottom edge
+        const want = [Math.round(device.viewport.width * device.deviceScaleFactor),
+                      Math.round(device.viewport.height * device.deviceScaleFactor)];
+        const screen = await page.evaluate(() => window.Module.frostingApp.screen()).catch(() => [0, 0]);
+        check(screen[0] === want[0] && screen[1] === want[1],
+              `${device.name}: the game's screen is the whole viewport (${screen.join('x')}, the canvas ${want.join('x')})`);
+        const refused = game().filter((l) => / is (off the screen|under )/.test(l));
+        check(refused.length === 0, `${device.name}: every press of the script reached what it aimed at${refused.map((l) => ': ' + l).join('')}`);
         const loads = game().filter((l) => l.startsWith('Loaded scene ')).map((l) => l.slice(13));
         check(loads.join(' ') === kWholeGameLoads.join(' '),
-              `the whole game's script plays two rounds in the browser, every scene loaded in order (${loads.join(' ')})`);
+              `${device.name}: the whole game's script plays two rounds, every scene loaded in order (${loads.join(' ')})`);
         const events = game().filter((l) => l.startsWith('analytics ')).map((l) => l.slice(10));
         check(events.join('|') === kWholeGameEvents.join('|'),
               `the analytics events of both rounds (${events.length}: ${events.join(', ')})`);
@@ -267,7 +284,7 @@ async function playWholeGame(browser, origin) {
                 for (const slot of [0, 1, 2]) cakeKeys.push(`BakeCake${layer}_${slot}_${cake}`);
         const missingKeys = cakeKeys.filter((k) => !Number.isInteger(prefs[k]));
         check(prefs.BakeCakeTotal === 2 && missingKeys.length === 0 && prefs.CurrentCake === 1,
-              `local storage holds both saved cakes and "CurrentCake" 1 (BakeCakeTotal ${prefs.BakeCakeTotal}, ` +
+              `${device.name}: local storage holds both saved cakes and "CurrentCake" 1 (BakeCakeTotal ${prefs.BakeCakeTotal}, ` +
               `CurrentCake ${prefs.CurrentCake}${missingKeys.length ? ', missing ' + missingKeys.join(' ') : ''})`);
         check(shots.length === kWholeGameShots.length, `the page took the script's contest screenshots (${shots.length})`);
         const problems = game().filter((l) => l.includes('scenes/') || l.startsWith('page address') ||
@@ -596,14 +613,14 @@ async function main() {
         check(changed2 > 0.1, `a mouse click on Play shows the cake list (${(changed2 * 100).toFixed(0)}% changed)`);
 
         // --- the privacy-policy link opens in a new tab ------------------------------------------------------
-        // its button sits at (-4.2, -9.6) world units; the game's screen is 9:16, centred in the window
-        const gameW = kViewport.height * 9 / 16;
+        // its button rests near (-4.2, -8.8) world units (kept clear of the banner), its lower part below the open cake
+        // list; the game's screen is the page, 12.28 units up and down from the middle
+        const halfWidth = 12.28 * kViewport.width / kViewport.height;
         const tabs = [];
         context.on('page', (p) => tabs.push(p));
-        const atWorld = (x, y) => [(kViewport.width - gameW) / 2 + gameW * (0.5 + x / (2 * 12.28 * 9 / 16)),
-                                   kViewport.height * (0.5 - y / (2 * 12.28))];
+        const atWorld = (x, y) => [kViewport.width * (0.5 + x / (2 * halfWidth)), kViewport.height * (0.5 - y / (2 * 12.28))];
         log.length = 0;
-        await page.mouse.click(...atWorld(-4.2, -9.6));
+        await page.mouse.click(...atWorld(-4.2, -9.4));
         // a grown-up's gate stands first: its three number buttons sit at x -3, 0, 3 and y -1.6 world units
         check(await waitLog("grown-up's gate: numbers", 3000) && opened.length === 0,
               'the privacy-policy link asks the grown-up\'s gate first and opens nothing yet');
@@ -725,18 +742,22 @@ async function main() {
             await ctx.close();
         }
 
-        // --- a phone held sideways asks to be turned ------------------------------------------------------------
+        // --- a phone held sideways plays sideways, and turned upright mid-play the game follows ------------------
         {
             const ctx = await browser.newContext({ viewport: { width: 740, height: 360 }, deviceScaleFactor: 2,
                 hasTouch: true, isMobile: true, serviceWorkers: 'block' });
             const p = await ctx.newPage();
             await p.goto(origin + '/', { waitUntil: 'load' });
-            await p.waitForTimeout(1000);
-            const turn = await p.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
-            const shot = await p.screenshot({ path: path.join(out, 'web-landscape.png') });
-            const stats = await regionStats(p, shot, { x: 0, y: 0, w: 1, h: 1 });
-            check(turn === 'flex' && stats.creamFraction > 0.5,
-                  `a phone held sideways shows the turn-your-phone picture (${turn}, ${(stats.creamFraction * 100).toFixed(0)}%)`);
+            await p.waitForFunction(() => window.Module && window.Module.firstFrameAt > 0, null, { timeout: 30_000 });
+            const sideways = await p.evaluate(() => window.Module.frostingApp.screen());
+            await p.screenshot({ path: path.join(out, 'web-landscape.png') });
+            await p.setViewportSize({ width: 360, height: 740 });
+            await p.waitForFunction(() => window.Module.frostingApp.screen()[1] === 1480, null, { timeout: 5_000 })
+                .catch(() => undefined);
+            const upright = await p.evaluate(() => window.Module.frostingApp.screen());
+            const reloads = await p.evaluate(() => performance.getEntriesByType('navigation').length);
+            check(sideways.join('x') === '1480x720' && upright.join('x') === '720x1480' && reloads === 1,
+                  `a phone plays held sideways and follows a turn upright without a reload (${sideways.join('x')}, then ${upright.join('x')})`);
             await ctx.close();
         }
 
@@ -744,7 +765,8 @@ async function main() {
         const bytesSent = await countDownloads(browser, origin);
 
         // --- the whole game, two rounds, in the page's test mode ------------------------------------------------
-        await playWholeGame(browser, origin);
+        for (const device of kWholeGameDevices)
+            await playWholeGame(browser, origin, device);
 
         // --- the ad test screen, opened on its own, in the page's test mode -------------------------------------
         await playAdTestScreen(browser, origin);

@@ -1,6 +1,7 @@
 // The browser backend: a WebGL 1 context on the page's canvas, pointer and touch events fed to the engine, one
-// frame per animation frame. The canvas fills the browser window at the device pixel ratio; the game's portrait
-// screen is letterboxed inside it as on desktop.
+// frame per animation frame. The canvas fills the browser window at the device pixel ratio and the game's screen is
+// the whole canvas, portrait or landscape, following every resize and turn of the phone; the camera's fit rule and
+// the edge anchors do the rest, inside the page's safe area (a notch, rounded corners).
 #ifdef __EMSCRIPTEN__
 
 #include <emscripten.h>
@@ -35,6 +36,14 @@ EM_JS(void, frosting_web_watch_online, (), {
     window.addEventListener('offline', function() { _frosting_web_set_online(0); });
 });
 EM_JS(int, frosting_web_hidden, (), { return document.hidden ? 1 : 0; });
+// The page's safe-area insets (CSS pixels, times the device pixel ratio), read from an element padded by them.
+EM_JS(int, frosting_web_safe_inset, (int side), {
+    var probe = document.getElementById('safe-area');
+    if (!probe) return 0;
+    var style = getComputedStyle(probe);
+    var names = ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'];
+    return Math.round((parseFloat(style[names[side]]) || 0) * (window.devicePixelRatio || 1));
+});
 
 // The GL objects made before the context was lost belong to that context: deleting them in the one given back
 // only draws warnings. Forgotten here, the old renderer's clean-up finds nothing to delete.
@@ -93,6 +102,7 @@ EM_JS(void, frosting_web_install_page_hooks, (), {
         reachable: function() { return _frosting_web_app_state(1) !== 0; },
         soundHeld: function() { return _frosting_web_app_state(2) !== 0; },
         gameTime: function() { return _frosting_web_app_state(3) / 1000; },
+        screen: function() { return [_frosting_web_app_state(4), _frosting_web_app_state(5)]; },
         // after the page took the picture a screenshot line asked for, the game goes on
         resume: function() { _frosting_web_resume(); }
     };
@@ -232,7 +242,9 @@ private:
         return engine_->app.quitRequested || (options_.seconds && engine_->time.gameTime >= *options_.seconds);
     }
 
-    // The canvas's drawing buffer follows its CSS box times the device pixel ratio.
+    // The canvas's drawing buffer follows its CSS box times the device pixel ratio, and the game's screen is that
+    // buffer: no bands, whatever the shape; a new size (a resized window, a phone turned) reaches the game in the
+    // same frame, with the safe-area insets that go with it.
     void FitCanvas() {
         double cssW = 0, cssH = 0;
         emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
@@ -245,10 +257,14 @@ private:
             pixelWidth_ = w;
             pixelHeight_ = h;
             emscripten_set_canvas_element_size(kCanvas, w, h);
+            engine_->SetScreenSize(w, h);
+            engine_->safeArea = {frosting_web_safe_inset(0), frosting_web_safe_inset(1), frosting_web_safe_inset(2),
+                                 frosting_web_safe_inset(3)};
+            Log::Info("screen " + std::to_string(w) + "x" + std::to_string(h));
         }
     }
 
-    // A point in the canvas's CSS pixels to the game screen's pixels (top-left origin), through the letterbox.
+    // A point in the canvas's CSS pixels to the game screen's pixels (top-left origin).
     Vec2 ToScreen(double cssX, double cssY) const {
         Vec2 window{float(cssX * pixelWidth_ / cssWidth_), float(cssY * pixelHeight_ / cssHeight_)};
         Viewport vp = LetterboxViewport(pixelWidth_, pixelHeight_, engine_->ScreenWidth(), engine_->ScreenHeight());
@@ -411,7 +427,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void frosting_web_set_online(int online) {
         engine::gBackend->SetOnline(online != 0);
 }
 
-// The page's hooks: 0 focus, 1 network reachable, 2 every sound held (the app is out of focus), 3 game time in ms.
+// The page's hooks: 0 focus, 1 network reachable, 2 every sound held (the app is out of focus), 3 game time in ms,
+// 4 and 5 the game screen's width and height in pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE int frosting_web_app_state(int which) {
     auto* engine = engine::Engine::TryGet();
     if (!engine)
@@ -423,6 +440,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int frosting_web_app_state(int which) {
         return int(engine->app.InternetReachable());
     case 2:
         return int(engine->audio.Suspended());
+    case 4:
+        return engine->ScreenWidth();
+    case 5:
+        return engine->ScreenHeight();
     default:
         return int(engine->time.gameTime * 1000.0);
     }
