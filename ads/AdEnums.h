@@ -28,7 +28,15 @@ enum class BannerAdNetwork : int32_t { None = 0, Admob = 1, Applovin = 2, Facebo
 /// Banner sizes.
 enum class BannerAdSize : int32_t { StandardBanner = 0, AdaptiveBanner = 1, LargeBanner = 2 };
 /// Screen positions of banners and medium rectangles.
-enum class AdPosition : int32_t { Top = 0, TopLeft = 1, TopRight = 2, Bottom = 3, BottomLeft = 4, BottomRight = 5 };
+enum class AdPosition : int32_t {
+    Top = 0,
+    TopLeft = 1,
+    TopRight = 2,
+    Bottom = 3,
+    BottomLeft = 4,
+    BottomRight = 5,
+    Center = 6, ///< the middle of the screen, clear of the edges where a game keeps its buttons
+};
 /// Networks that can serve an interstitial.
 enum class InterstitialAdNetwork : int32_t {
     None = 0,
@@ -70,8 +78,8 @@ template <> struct EnumNames<BannerAdSize> {
     static constexpr std::array<std::string_view, 3> names{"StandardBanner", "AdaptiveBanner", "LargeBanner"};
 };
 template <> struct EnumNames<AdPosition> {
-    static constexpr std::array<std::string_view, 6> names{"Top",    "TopLeft",    "TopRight",
-                                                           "Bottom", "BottomLeft", "BottomRight"};
+    static constexpr std::array<std::string_view, 7> names{"Top",        "TopLeft",     "TopRight", "Bottom",
+                                                           "BottomLeft", "BottomRight", "Center"};
 };
 template <> struct EnumNames<InterstitialAdNetwork> {
     static constexpr std::array<std::string_view, 6> names{"None",       "Admob",    "Unity",

@@ -146,12 +146,18 @@ void OrvaneAds::DestroyBanner(int sceneIndex) {
 void OrvaneAds::ShowMREC(int placementIndex) {
     if (DeferWhileConfiguring([this, placementIndex] { ShowMREC(placementIndex); }))
         return;
+    if (const Placement* p = PlacementAt(placementIndex))
+        ShowMREC(placementIndex, p->mrecAdPosition);
+}
+
+void OrvaneAds::ShowMREC(int placementIndex, AdPosition position) {
+    if (DeferWhileConfiguring([this, placementIndex, position] { ShowMREC(placementIndex, position); }))
+        return;
     if (stopShowingAds)
         return;
     const Placement* p = PlacementAt(placementIndex);
     if (!p)
         return;
-    AdPosition position = p->mrecAdPosition;
     PlacementCall(kShowMrec, FindMrecNetwork(p->mrecAd), p->mrecAd, placementIndex,
                   [&](AdNetworkBase& n) { n.ShowMREC(position); });
 }

@@ -73,6 +73,9 @@ public:
     /// Shows the medium rectangle, loading it at the placement's position when there is none.
     void ShowMREC(int placementIndex);
     void ShowMREC(PlacementName placementName);
+    /// As ShowMREC, loading it at `position` instead of the placement's own when there is none: a screen that
+    /// covers its game for a moment keeps the rectangle off the places where its buttons just were.
+    void ShowMREC(int placementIndex, AdPosition position);
     /// Hides the medium rectangle.
     void HideMREC(int placementIndex);
     void HideMREC(PlacementName placementName);

@@ -593,7 +593,8 @@ void CakeManager::LoadingShow() {
 
 Routine CakeManager::LoadingRoutine() {
     SetShown(Loading.Get(), true);
-    OrvaneAds::Instance().ShowMREC(kMrecPlacement);
+    // the cover comes over the corner buttons a child may still be reaching for: the rectangle goes in the middle
+    OrvaneAds::Instance().ShowMREC(kMrecPlacement, OrvaneStudio::AdPosition::Center);
     co_await Wait(0.2);
     Image* bar = fillImage ? fillImage->Get<Image>() : nullptr;
     Tweens::Fill(bar, 1.0f, kFillSeconds).Ease(Ease::Linear);

@@ -127,7 +127,9 @@ Routine CakeMakingScript::CoveredHandOver(Scene3GameManager* next) {
     auto* bar = FillBar ? FillBar->Get<Image>() : nullptr;
     if (Loading)
         Loading->SetActive(true);
-    OrvaneAds::Instance().ShowMREC(kKitchenOverlayPlacement);
+    // the cover hides Home a moment after a child could press it: the rectangle goes in the middle, never on
+    // the corner an impatient tap would go for
+    OrvaneAds::Instance().ShowMREC(kKitchenOverlayPlacement, OrvaneStudio::AdPosition::Center);
     Tweens::Fill(bar, 1.0f, kBarFillSeconds);
     co_await Wait(kCoverBeforeAd);
 

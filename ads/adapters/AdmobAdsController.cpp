@@ -84,6 +84,8 @@ engine::AdViewPosition AdmobAdsController::MapPosition(AdPosition position) {
         return engine::AdViewPosition::BottomLeft;
     case AdPosition::BottomRight:
         return engine::AdViewPosition::BottomRight;
+    case AdPosition::Center:
+        return engine::AdViewPosition::Center;
     default:
         return engine::AdViewPosition::Top;
     }

@@ -122,6 +122,13 @@ void DrawFullScreen(Renderer& r, const AdSimulator& ads, int sw, int sh) {
         Rect close = AdSimulator::CloseButtonRect(sw, sh);
         Sprite(r, "ads/close", close);
     }
+    if (ads.Asking()) {
+        // closing a video early gives up its star: the card dims and two pictures ask, stay (play on, the star)
+        // or leave (out of the door, the star crossed out)
+        Fill(r, {0, 0, float(sw), float(sh)}, {kInk.r, kInk.g, kInk.b, 0.55f});
+        Sprite(r, "ads/stay", AdSimulator::StayButtonRect(sw, sh));
+        Sprite(r, "ads/leave", AdSimulator::LeaveButtonRect(sw, sh));
+    }
 }
 } // namespace
 

@@ -29,7 +29,15 @@ struct AdSizeDp {
 };
 
 /// Where a banner view sits on the screen, by the mobile SDK's position codes.
-enum class AdViewPosition : int32_t { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5 };
+enum class AdViewPosition : int32_t {
+    Top = 0,
+    Bottom = 1,
+    TopLeft = 2,
+    TopRight = 3,
+    BottomLeft = 4,
+    BottomRight = 5,
+    Center = 6,
+};
 
 /// What every request of an app carries; set once before the SDK initialises. Ours is a game for young
 /// children, so every field is the most protective one.

@@ -162,6 +162,14 @@ bool ApplyLine(Engine& e, const std::vector<std::string>& w, std::string& error)
             sim.ScriptShow(net, f, answer);
         return true;
     }
+    if (cmd == "earlyclose") {
+        if (w.size() != 2 || !Sim::ParseNetwork(w[1])) {
+            error = "earlyclose NET";
+            return false;
+        }
+        sim.earlyRewardedClose[size_t(*Sim::ParseNetwork(w[1]))] = true;
+        return true;
+    }
     if (cmd == "ttl") {
         if (!ParseTarget(w, 1, net, formats, error) || w.size() != 4 || !Number(w[3], value)) {
             error = error.empty() ? "ttl NET FORMAT SECONDS" : error;
@@ -191,13 +199,16 @@ bool ApplyLine(Engine& e, const std::vector<std::string>& w, std::string& error)
             return false;
         }
         const std::string& action = w[2];
-        if (action == "close") {
+        if (action == "close" || action == "stay" || action == "leave") {
             if (w.size() != 3) {
-                error = "at T close";
+                error = "at T " + action;
                 return false;
             }
-            sim.At(at, [&e] {
-                auto r = Sim::CloseButtonRect(e.ScreenWidth(), e.ScreenHeight());
+            auto button = action == "close"  ? &Sim::CloseButtonRect
+                          : action == "stay" ? &Sim::StayButtonRect
+                                             : &Sim::LeaveButtonRect;
+            sim.At(at, [&e, button] {
+                auto r = button(e.ScreenWidth(), e.ScreenHeight());
                 Press(e, {r.x + r.w * 0.5f, float(e.ScreenHeight()) - (r.y + r.h * 0.5f)});
             });
             return true;

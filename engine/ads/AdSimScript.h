@@ -17,12 +17,15 @@ class Engine;
 ///     ttl NET FORMAT S                          loaded ads expire S seconds after they load
 ///     closedelay S                              the close button appears after S (at most 5) seconds
 ///     video S                                   a rewarded video runs S seconds; its reward comes at the end
+///     earlyclose NET                            the network's rewarded videos get a close button before their
+///                                               end (closing early asks: stay for the star, or leave)
 ///     fill RATE                                 free-play fill rate, 0 to 1 (latency stays random)
 ///     appopen admob                             app-open ads on for this run (the shipped configuration keeps
 ///                                               them off), on each return to the game and on leaving the splash
 ///     at T expire NET FORMAT                    at ad-clock second T: loaded ads of that kind expire
 ///     at T release NET FORMAT [ANSWER] [after S]  answers the oldest held load (fill unless told)
 ///     at T close                                a finger presses the full-screen ad's close button
+///     at T stay | leave                         a finger presses an answer of the stay-or-leave question
 ///     at T press X Y                            a finger presses the screen at X Y (pixels, top-left origin)
 ///     at T screenshot FILE                      a picture of the screen (also while an ad holds the game)
 ///

@@ -13,6 +13,8 @@ constexpr float kCloseButtonInsetDp = 18;     ///< its distance from the top-rig
 constexpr float kContinueButtonWidthDp = 240; ///< width of an app-open ad's "Continue to app" pill
 constexpr float kContinueButtonAspect = 104.0f / 480.0f; ///< continue.svg
 constexpr float kContinueButtonInsetDp = 24;             ///< its distance from the bottom edge
+constexpr float kAnswerButtonDp = 120;                   ///< side of each answer of the stay-or-leave question
+constexpr float kAnswerGapDp = 36;                       ///< the space between the two answers
 constexpr float kDpPerShortSide = 360;
 constexpr uint64_t kStreamSalt = 0xAD5A17C0FFEEull; ///< keeps the ad stream apart from the game's
 constexpr int kNoFillCode = 3;
@@ -105,16 +107,15 @@ void AdSimulator::Frame(float realDelta) {
         timed_.erase(next);
         fn();
     }
-    if (screen_ && headless) {
-        double age = clock_ - screen_->openedAt;
+    if (screen_ && headless && !screen_->asking) {
+        double age = Played();
         // an interstitial once its close button has been up a moment; a rewarded video once its reward came
         double closeAt = kHeadlessGrace + (screen_->format == Format::Rewarded ? std::max(videoLength, 0.0)
                                                                                : std::min(closeDelay, kMaxCloseDelay));
         if (age >= closeAt)
             CloseFullScreen();
     }
-    if (screen_ && screen_->format == Format::Rewarded && !screen_->rewardGiven &&
-        clock_ - screen_->openedAt >= videoLength)
+    if (screen_ && screen_->format == Format::Rewarded && !screen_->rewardGiven && Played() >= videoLength)
         GiveReward();
     DeliverEvents();
 }
@@ -299,6 +300,9 @@ AdSimulator::Rect AdSimulator::ViewRect(const ViewState& v, int sw, int sh) {
     case AdViewPosition::BottomRight:
         x = float(sw) - w;
         break;
+    case AdViewPosition::Center:
+        y = (float(sh) - h) * 0.5f;
+        break;
     }
     return {x, y, w, h};
 }
@@ -315,14 +319,41 @@ AdSimulator::Rect AdSimulator::ContinueButtonRect(int sw, int sh) {
     return {(float(sw) - w) * 0.5f, kContinueButtonInsetDp * dp, w, h};
 }
 
+double AdSimulator::Played() const {
+    if (!screen_)
+        return 0;
+    return clock_ - screen_->openedAt - screen_->paused - (screen_->asking ? clock_ - screen_->askedAt : 0);
+}
+
+double AdSimulator::CloseButtonAt() const {
+    if (!screen_ || screen_->asking)
+        return 1e300;
+    double delay = std::min(closeDelay, kMaxCloseDelay);
+    if (screen_->format == Format::Rewarded && !earlyRewardedClose[N(screen_->network)])
+        delay = std::max(delay, videoLength); // no way out of a rewarded video before its end
+    return screen_->openedAt + screen_->paused + delay;
+}
+
 bool AdSimulator::CloseButtonShown() const {
-    return screen_ && clock_ - screen_->openedAt >= std::min(closeDelay, kMaxCloseDelay);
+    return screen_ && !screen_->asking && clock_ >= CloseButtonAt();
 }
 
 double AdSimulator::VideoRemaining() const {
     if (!screen_ || screen_->format != Format::Rewarded)
         return 0;
-    return std::max(0.0, videoLength - (clock_ - screen_->openedAt));
+    return std::max(0.0, videoLength - Played());
+}
+
+AdSimulator::Rect AdSimulator::StayButtonRect(int sw, int sh) {
+    float dp = DpScale(sw, sh);
+    float side = kAnswerButtonDp * dp, gap = kAnswerGapDp * dp;
+    return {float(sw) * 0.5f - gap * 0.5f - side, (float(sh) - side) * 0.5f, side, side};
+}
+
+AdSimulator::Rect AdSimulator::LeaveButtonRect(int sw, int sh) {
+    float dp = DpScale(sw, sh);
+    float side = kAnswerButtonDp * dp, gap = kAnswerGapDp * dp;
+    return {float(sw) * 0.5f + gap * 0.5f, (float(sh) - side) * 0.5f, side, side};
 }
 
 int AdSimulator::VisibleViewCount() const {
@@ -340,6 +371,7 @@ const AdSimulator::ViewState* AdSimulator::FindViewState(AdObjectId id) const {
 }
 
 bool AdSimulator::PressAt(Vec2 p, int sw, int sh) {
+    pressedAt_ = clock_;
     if (screen_) {
         pressOnScreen_ = true;
         return true; // a full-screen ad takes every press
@@ -348,7 +380,12 @@ bool AdSimulator::PressAt(Vec2 p, int sw, int sh) {
     for (size_t i = views_.size(); i-- > 0;) {
         const ViewState& v = views_[i].state;
         if (v.Visible() && ViewRect(v, sw, sh).Contains(p)) {
-            pressedView_ = v.id;
+            if (clock_ - v.shownAt < kPressGuard) {
+                pressedView_ = 0; // taken, and counted for nothing
+                Record(v.network, "ignoredPress", "view=" + std::to_string(v.id));
+            } else {
+                pressedView_ = v.id;
+            }
             return true;
         }
     }
@@ -358,9 +395,29 @@ bool AdSimulator::PressAt(Vec2 p, int sw, int sh) {
 void AdSimulator::ReleaseAt(Vec2 p, int sw, int sh) {
     if (pressOnScreen_) {
         pressOnScreen_ = false;
-        if (screen_ && CloseButtonShown() && CloseButtonRect(sw, sh).Contains(p))
-            CloseFullScreen();
-        else if (screen_ && screen_->format == Format::AppOpen && ContinueButtonRect(sw, sh).Contains(p))
+        if (screen_ && screen_->asking) {
+            // only a press that began once the question had been up a moment answers it
+            if (pressedAt_ - screen_->askedAt < kPressGuard)
+                return;
+            if (StayButtonRect(sw, sh).Contains(p)) {
+                screen_->paused += clock_ - screen_->askedAt;
+                screen_->asking = false;
+                Record(screen_->network, "stayed", "");
+            } else if (LeaveButtonRect(sw, sh).Contains(p)) {
+                Record(screen_->network, "left", "");
+                CloseFullScreen();
+            }
+            return;
+        }
+        if (screen_ && CloseButtonShown() && pressedAt_ >= CloseButtonAt() && CloseButtonRect(sw, sh).Contains(p)) {
+            if (screen_->format == Format::Rewarded && Played() < videoLength) {
+                screen_->asking = true; // closing early gives up the star: ask first
+                screen_->askedAt = clock_;
+                Record(screen_->network, "asked", "");
+            } else {
+                CloseFullScreen();
+            }
+        } else if (screen_ && screen_->format == Format::AppOpen && ContinueButtonRect(sw, sh).Contains(p))
             CloseFullScreen();
         return;
     }
@@ -404,7 +461,7 @@ void AdSimulator::CloseFullScreen() {
     if (!screen_)
         return;
     // a video that has run to its end has earned its reward, even when the close comes in that same frame
-    if (screen_->format == Format::Rewarded && clock_ - screen_->openedAt >= videoLength)
+    if (screen_->format == Format::Rewarded && Played() >= videoLength)
         GiveReward();
     CloseScreen(screen_->format == Format::Rewarded && !screen_->rewardGiven);
 }
@@ -524,6 +581,8 @@ void AdSimulator::LoadBanner(AdObjectId id, const AdRequest& request) {
                  if (!w || w->generation != gen || w->state.destroyed)
                      return;
                  if (fill) {
+                     if (!w->state.Visible())
+                         w->state.shownAt = clock_;
                      w->state.loaded = true;
                      if (w->events.loaded)
                          w->events.loaded();
@@ -537,8 +596,11 @@ void AdSimulator::LoadBanner(AdObjectId id, const AdRequest& request) {
 
 void AdSimulator::ShowBanner(AdObjectId id) {
     Record(Network::Mobile, "ShowBanner", "view=" + std::to_string(id));
-    if (View* v = FindView(id))
+    if (View* v = FindView(id)) {
+        if (!v->state.Visible())
+            v->state.shownAt = clock_;
         v->state.hidden = false;
+    }
 }
 void AdSimulator::HideBanner(AdObjectId id) {
     Record(Network::Mobile, "HideBanner", "view=" + std::to_string(id));

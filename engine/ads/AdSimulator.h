@@ -79,6 +79,7 @@ public:
         bool loaded = false;    ///< an ad arrived for it
         bool hidden = false;    ///< hidden by the app
         bool destroyed = false; ///< gone; never drawn again
+        double shownAt = 0;     ///< ad clock when it last came on screen
         bool Visible() const { return loaded && !hidden && !destroyed; }
     };
     /// The full-screen ad on screen.
@@ -88,6 +89,9 @@ public:
         Format format = Format::Interstitial;
         double openedAt = 0; ///< ad clock
         bool rewardGiven = false;
+        bool asking = false; ///< a rewarded video, closed before its end, asks whether to stay or leave
+        double askedAt = 0;  ///< ad clock when the question came up
+        double paused = 0;   ///< seconds the video stood still under earlier questions
     };
 
     explicit AdSimulator(uint64_t seed = 0x5eed, bool headless = true);
@@ -141,6 +145,14 @@ public:
     double closeDelay = 3.0;
     /// Length of a rewarded video; the reward comes at its end.
     double videoLength = 6.0;
+    /// A network whose rules want a close button on a rewarded video before its end (from closeDelay on). The
+    /// others give one only once the video is over. Closing early asks first, in pictures: stay and get the star,
+    /// or leave without it.
+    std::array<bool, kNetworks> earlyRewardedClose{};
+    /// An ad counts no press that began before it came on screen or in its first second there (a child's
+    /// impatient tap on the place a game button just was); it takes the press all the same, so the game never
+    /// gets a press on something it cannot see.
+    static constexpr double kPressGuard = 1.0;
     /// A QA run turns app-open ads on, served by this network (`appopen NET` in an ad-sim file); the game's
     /// shipped configuration keeps them off.
     std::optional<Network> appOpenForQa;
@@ -174,10 +186,15 @@ public:
     static Rect CloseButtonRect(int screenWidth, int screenHeight);
     /// The "Continue to app" button under an app-open ad (it closes the ad at once, no delay).
     static Rect ContinueButtonRect(int screenWidth, int screenHeight);
-    /// The close button of the full-screen ad is up (its delay has passed).
+    /// The close button of the full-screen ad is up (its delay has passed; a rewarded video's once it is over,
+    /// unless its network wants one sooner).
     bool CloseButtonShown() const;
-    /// Seconds left of the rewarded video on screen (0 when none or over).
+    /// Seconds left of the rewarded video on screen (0 when none or over). It stands still while it asks.
     double VideoRemaining() const;
+    /// The question of a rewarded video closed early is up, and its two answers (pictures, no words).
+    bool Asking() const { return screen_ && screen_->asking; }
+    static Rect StayButtonRect(int screenWidth, int screenHeight);
+    static Rect LeaveButtonRect(int screenWidth, int screenHeight);
 
     /// A press landed at this screen point: true when an ad takes it (every press while a full-screen ad is up).
     bool PressAt(Vec2 screenPoint, int screenWidth, int screenHeight);
@@ -275,6 +292,10 @@ private:
     FullAd* FindAd(AdObjectId id);
     FullAd* FindVideoAd(std::string_view placement, bool loadedOnly);
     void OpenScreen(FullAd& ad);
+    /// Seconds of the full-screen ad played so far (a rewarded video stands still while it asks).
+    double Played() const;
+    /// Ad clock when the close button came up (a large value while it is not up).
+    double CloseButtonAt() const;
     void CloseScreen(bool skipped);
     void GiveReward();
 
@@ -296,6 +317,7 @@ private:
     AdObjectId nextId_ = 1;
     AdObjectId pressedView_ = 0;
     bool pressOnScreen_ = false;
+    double pressedAt_ = 0; ///< ad clock when the press an ad took began
 };
 
 } // namespace engine

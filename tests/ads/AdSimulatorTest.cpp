@@ -163,18 +163,48 @@ TEST_F(SimFixture, RewardComesAtTheVideosEndAndASkipGivesNone) {
     e.RunFor(1.0);
     EXPECT_FALSE(e.ads.FullScreenUp());
 
-    // a press on the close button once it is up skips the video
+    // no close button before the end: a child cannot give up the star by a stray tap
+    auto tapAt = [&](Sim::Rect (*button)(int, int)) {
+        auto r = button(e.ScreenWidth(), e.ScreenHeight());
+        float x = r.x + r.w / 2, y = float(e.ScreenHeight()) - (r.y + r.h / 2);
+        e.input.PointerDown(0, x, y);
+        e.Frame(kFixedStep);
+        e.input.PointerUp(0, x, y);
+        e.Frame(kFixedStep);
+    };
+    e.ads.headless = false;
     show();
     e.RunFor(e.ads.closeDelay + 0.1);
-    auto r = Sim::CloseButtonRect(e.ScreenWidth(), e.ScreenHeight());
-    float x = r.x + r.w / 2, y = float(e.ScreenHeight()) - (r.y + r.h / 2);
-    e.input.PointerDown(0, x, y);
-    e.Frame(kFixedStep);
-    e.input.PointerUp(0, x, y);
-    e.Frame(kFixedStep);
+    EXPECT_FALSE(e.ads.CloseButtonShown());
+    tapAt(&Sim::CloseButtonRect);
+    EXPECT_TRUE(e.ads.FullScreenUp());
+    EXPECT_FALSE(e.ads.Asking());
+    e.RunFor(e.ads.videoLength - e.ads.closeDelay);
+    EXPECT_EQ(rewards, 2);
+    ASSERT_TRUE(e.ads.CloseButtonShown()) << "over: now it may close";
+    tapAt(&Sim::CloseButtonRect);
     EXPECT_FALSE(e.ads.FullScreenUp());
-    e.RunFor(e.ads.videoLength);
-    EXPECT_EQ(rewards, 1);
+
+    // a network whose rules want an early close button: closing early asks first, and the video waits
+    e.ads.earlyRewardedClose[size_t(Sim::Network::Mobile)] = true;
+    for (bool stay : {true, false}) {
+        show();
+        e.RunFor(e.ads.closeDelay + 0.1);
+        ASSERT_TRUE(e.ads.CloseButtonShown());
+        tapAt(&Sim::CloseButtonRect);
+        ASSERT_TRUE(e.ads.Asking());
+        double left = e.ads.VideoRemaining();
+        tapAt(stay ? &Sim::LeaveButtonRect : &Sim::StayButtonRect); // a second tap at once answers nothing
+        EXPECT_TRUE(e.ads.Asking());
+        e.RunFor(1.5);
+        EXPECT_DOUBLE_EQ(e.ads.VideoRemaining(), left) << "the video stands still while it asks";
+        tapAt(stay ? &Sim::StayButtonRect : &Sim::LeaveButtonRect);
+        EXPECT_FALSE(e.ads.Asking());
+        EXPECT_EQ(e.ads.FullScreenUp(), stay);
+        e.RunFor(e.ads.videoLength);
+        e.ads.CloseFullScreen();
+    }
+    EXPECT_EQ(rewards, 3) << "stayed: the star; left: none";
 }
 
 TEST_F(SimFixture, ViewDestroyedWhileLoadingNeverShowsAndCallsAreRecorded) {
@@ -349,12 +379,23 @@ TEST(AdLayerInput, APressOnABannerNeverReachesTheGame) {
     e.ads.ScriptAlways(Sim::Network::Mobile, Sim::Format::Banner, Answer(Kind::Fill, 0.1));
     e.ads.Initialize([] {});
     e.RunFor(0.5);
+    // a finger already down when the banner comes up under it: that press is never the ad's
+    Vec3 at = cam->WorldToScreenPoint({0, -4.5f, 0});
+    e.input.PointerDown(0, at.x, float(e.ScreenHeight()) - at.y);
+    e.RunFor(0.2);
     AdObjectId view = e.ads.CreateBannerView("b", AdSizeDp::AnchoredAdaptive(), AdViewPosition::Bottom);
-    e.ads.LoadBanner(view, {});
+    e.ads.LoadBanner(view, {}); // comes up 0.3 s after the press began
     e.RunFor(0.5);
     ASSERT_EQ(e.ads.VisibleViewCount(), 1);
+    e.input.PointerUp(0, at.x, float(e.ScreenHeight()) - at.y);
+    e.Frame(kFixedStep);
+    EXPECT_EQ(e.ads.CountCalls("click"), 0) << "a press that began before the ad came up";
+    clicks = 1; // that press was the button's, begun before the banner covered it
     tap({0, -4.5f});
     EXPECT_EQ(clicks, 1) << "the banner took the press";
+    EXPECT_EQ(e.ads.CountCalls("click"), 0) << "in its first second it counts no press";
+    e.RunFor(1.0);
+    tap({0, -4.5f});
     EXPECT_EQ(e.ads.CountCalls("click"), 1);
     EXPECT_FALSE(e.input.PrimaryDown() || e.input.PrimaryHeld());
 

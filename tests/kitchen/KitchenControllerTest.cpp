@@ -3,6 +3,7 @@
 
 #include "engine/input/InputScript.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectSize.h"
 #include "kitchen/Scene2GameManager.h"
 #include "kitchen/Scene3GameManager.h"
 #include "shell/PrefKeys.h"
@@ -82,6 +83,41 @@ TEST_F(KitchenFixture, TheCoveredHandOverHidesTheKitchenForThreePointOneSecondsA
     EXPECT_FLOAT_EQ(play->Get<engine::Image>("Canvas/LoadingOverlay/FillBar")->FillAmount(), 0.0f);
     EXPECT_EQ(engine->scenes.Active().name, "CakeGamePlay") << "Home was never pressed";
     EXPECT_FALSE(play->Logged("making_0_end"));
+}
+
+TEST_F(KitchenFixture, TheHandOversRectangleKeepsOffWhereHomeWasAtEverySize) {
+    // from 4:3 to 20:9: Home's corner, a moment before the cover, must not be under the rectangle an impatient
+    // tap would open
+    const std::pair<int, int> sizes[] = {{1536, 2048}, {1200, 1600}, {1200, 1920},
+                                         {1080, 1920}, {1080, 2340}, {1080, 2400}};
+    engine::AdSimulator::LoadAnswer fill;
+    engine->ads.ScriptAlways(engine::AdSimulator::Network::Mobile, engine::AdSimulator::Format::Mrec, fill);
+    Boot();
+    play->Advance(6.5); // through the splash: the ad manager has its configuration
+    for (auto [w, h] : sizes) {
+        engine->SetScreenSize(w, h);
+        EnterKitchen();
+        engine::Bounds home = play->Get<engine::RectSize>("Canvas/Home")->WorldBounds();
+        const engine::Camera* cam = engine::Camera::Main();
+        engine::Vec3 lo = cam->WorldToScreenPoint(home.center - home.extents);
+        engine::Vec3 hi = cam->WorldToScreenPoint(home.center + home.extents);
+        Controller()->MoveToScene3();
+        play->Advance(1.5);
+        const engine::AdSimulator& ads = engine->ads;
+        int rectangles = 0;
+        for (int i = 0; i < ads.ViewCount(); ++i) {
+            const auto& view = ads.ViewAt(i);
+            if (!view.Visible() || !(view.size == engine::AdSizeDp::MediumRectangle()))
+                continue;
+            ++rectangles;
+            auto r = engine::AdSimulator::ViewRect(view, w, h);
+            bool apart = r.x > hi.x || r.x + r.w < lo.x || r.y > hi.y || r.y + r.h < lo.y;
+            EXPECT_TRUE(apart) << w << "x" << h << ": rectangle " << r.x << "," << r.y << " " << r.w << "x" << r.h
+                               << ", Home " << lo.x << "," << lo.y << " to " << hi.x << "," << hi.y;
+        }
+        EXPECT_EQ(rectangles, 1) << w << "x" << h;
+        play->Advance(3.0);
+    }
 }
 
 struct ExitCase {
