@@ -21,7 +21,7 @@ const char* AdFormatName(AdFormat format);
 struct AdFormatState {
     bool served = false;   ///< the network serves this format at all
     bool ready = false;    ///< an ad is ready to show (app-open: and still fresh)
-    bool loading = false;  ///< a request is out
+    bool loading = false;  ///< a request is out (or asked for, made once the SDK has started)
     bool onScreen = false; ///< shown and not closed yet (banners: a view is up and not hidden)
     double heldAge = -1;   ///< ad-clock seconds since the held ad loaded; -1 when none is held
     int retries = 0;       ///< failed loads retried in a row

@@ -332,11 +332,12 @@ bool AnyReady(const std::vector<Network>& sequence, Network failOver, Find find,
 }
 
 template <class Ready, class Load>
-void LoadEach(const FullScreenTexts& texts, const std::vector<std::unique_ptr<AdNetworkBase>>& networks, Ready ready,
-              Load load) {
+void LoadEach(const FullScreenTexts& texts, AdFormat format,
+              const std::vector<std::unique_ptr<AdNetworkBase>>& networks, Ready ready, Load load) {
     for (const auto& n : networks) {
         try {
-            if (ready(*n))
+            // one that has an ad, or a request on its way (a late server reply asks again), is left alone
+            if (ready(*n) || n->Inspect(format).loading)
                 continue;
             Log::Info(std::string(texts.loadRequested) + n->TypeName());
             load(*n);
@@ -484,7 +485,7 @@ void OrvaneAds::LoadInterstitial() {
         return;
     interstitialLoadAsked = true; // networks registered later are asked too, once they start
     LoadEach(
-        kInterstitial, adNetworks, [](AdNetworkBase& a) { return a.IsInterstitialLoaded(); },
+        kInterstitial, AdFormat::Interstitial, adNetworks, [](AdNetworkBase& a) { return a.IsInterstitialLoaded(); },
         [](AdNetworkBase& a) { a.LoadInterstitial(); });
 }
 
@@ -493,7 +494,7 @@ void OrvaneAds::LoadRewardedVideo() {
         return;
     rewardedLoadAsked = true;
     LoadEach(
-        kRewarded, adNetworks, [](AdNetworkBase& a) { return a.IsRewardedVideoLoaded(); },
+        kRewarded, AdFormat::Rewarded, adNetworks, [](AdNetworkBase& a) { return a.IsRewardedVideoLoaded(); },
         [](AdNetworkBase& a) { a.LoadRewardedVideo(); });
 }
 

@@ -184,10 +184,10 @@ void OrvaneAds::ApplySettingsToEachNetwork() {
 void OrvaneAds::PassOnAskedLoads(AdNetworkBase& network) {
     // loads asked for before this network was registered (the splash asks for a rewarded video early); the
     // adapter makes them once its SDK has started
-    auto pass = [&](const char* requested, const char* error, auto ready, auto load) {
+    auto pass = [&](const char* requested, const char* error, AdFormat format, auto ready, auto load) {
         try {
-            if (ready())
-                return;
+            if (ready() || network.Inspect(format).loading)
+                return; // already asked for: no second request, no second line
             Log::Info(std::string(requested) + network.TypeName());
             load();
         } catch (const std::exception& e) {
@@ -200,12 +200,13 @@ void OrvaneAds::PassOnAskedLoads(AdNetworkBase& network) {
         pass(
             "Loading Interstitial Network: ",
             "<color=red><b>ERROR:</b></color> Exception Occured during loading interstitial ad network <color=blue>",
-            [&] { return network.IsInterstitialLoaded(); }, [&] { network.LoadInterstitial(); });
+            AdFormat::Interstitial, [&] { return network.IsInterstitialLoaded(); },
+            [&] { network.LoadInterstitial(); });
     if (rewardedLoadAsked)
         pass(
             "Loading Rewarded Network: ",
             "<color=red><b>ERROR:</b></color> Exception Occured during loading rewarded ad network <color=blue>",
-            [&] { return network.IsRewardedVideoLoaded(); }, [&] { network.LoadRewardedVideo(); });
+            AdFormat::Rewarded, [&] { return network.IsRewardedVideoLoaded(); }, [&] { network.LoadRewardedVideo(); });
 }
 
 engine::Routine OrvaneAds::InitializeAdNetworks() {

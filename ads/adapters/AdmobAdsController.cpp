@@ -580,7 +580,7 @@ AdFormatState AdmobAdsController::Inspect(AdFormat format) const {
                                                  : kAppOpenSlot;
     const FullScreen& s = slots_[slot];
     double now = self->Port().AdClock();
-    st.loading = s.loading;
+    st.loading = s.loading || s.pending;
     st.onScreen = s.onScreen;
     st.retries = s.retries;
     st.heldAge = s.ad ? now - s.loadedAt : -1;

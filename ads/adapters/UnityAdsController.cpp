@@ -128,6 +128,8 @@ void UnityAdsController::Load(Slot slot, bool isRetry) {
     if (LoadedFlag(slot) || f.loading || !Usable(slot))
         return;
     f.loading = true;
+    if (slot == kRewardedSlot)
+        Log::Info("Loading Unity Rewarded Ad "); // once a request, however often one is asked for meanwhile
     Report(FormatOf(slot), AdEventKind::LoadAsked, isRetry ? "again" : "");
     Port().Load(PlacementOf(slot), relay_);
 }
@@ -184,7 +186,6 @@ void UnityAdsController::LoadInterstitial() {
 }
 
 void UnityAdsController::LoadRewardedVideo() {
-    Log::Info("Loading Unity Rewarded Ad ");
     Load(kRewardedSlot, false);
 }
 
@@ -322,7 +323,7 @@ AdFormatState UnityAdsController::Inspect(AdFormat format) const {
     bool loaded = slot == kInterstitialSlot ? isInterstitialLoaded : isRewardedLoaded;
     st.served = true;
     st.ready = loaded && !Stale(slot);
-    st.loading = f.loading;
+    st.loading = f.loading || f.waiting;
     st.onScreen = f.onScreen;
     st.retries = f.retries;
     st.heldAge = loaded && port_ ? port_->AdClock() - f.loadedAt : -1; // a stale one shows its age, not ready

@@ -1,6 +1,7 @@
 // Interstitial and rewarded selection through the manager, over the real adapters and the simulated networks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -218,10 +219,18 @@ TEST(AdsSelection, LoadsAskedBeforeTheNetworksWereRegisteredArePassedOn) {
     EXPECT_TRUE(w.ads->AdNetworks().empty());
     for (auto n : {Sim::Network::Mobile, Sim::Network::Video})
         w.engine.ads.ScriptAlways(n, Sim::Format::Rewarded, Answer(Kind::Fill));
+    engine::LogCapture log;
     OrvaneAdsTestPeer::CacheAllAdNetworks(*w.ads);
     OrvaneAdsTestPeer::AssignIds(*w.ads);
+    w.ads->LoadRewardedVideo(); // asked again meanwhile (a late server reply hands on the splash's call)
     w.ads->StartRoutine(OrvaneAdsTestPeer::InitializeAdNetworks(*w.ads));
     w.engine.RunFor(2.0);
+    auto lines = [&](const std::string& part) {
+        return std::count_if(log.Lines().begin(), log.Lines().end(),
+                             [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(lines("Loading Rewarded Network: OrvaneStudio.UnityAdsController"), 1);
+    EXPECT_EQ(lines("Loading Unity Rewarded Ad"), 1) << "one request, one line";
     EXPECT_TRUE(OrvaneAdsTestPeer::FindRewarded(*w.ads, RN::Admob)->IsRewardedVideoLoaded());
     EXPECT_TRUE(OrvaneAdsTestPeer::FindRewarded(*w.ads, RN::Unity)->IsRewardedVideoLoaded());
     EXPECT_TRUE(w.ads->IsRewardedVideoLoaded(0));
