@@ -59,6 +59,11 @@ SIM = [
 ]
 
 FORMATS = ["Banner", "MREC", "Inter.", "Rewarded", "App-open"]
+
+# the cards that keep clear of the ads, and their extent as laid out here (the header's top, the networks' foot)
+CARDS = ["Header", "Promo", "Manager", "Inspector", "Networks", "MechanismList"]
+CARDS_TOP = 11.3 + 1.7 / 2
+CARDS_BOTTOM = -8.75 - 3.0 / 2
 NETWORKS = ["Admob", "Unity"]
 
 # the studio's other games on the cross-promotion card
@@ -239,7 +244,10 @@ def scene():
                          "mechanismList": "Canvas/MechanismList", "statusText": "Canvas/Manager/Status",
                          "rewardSound": "Sounds/Reward"},
                         {"type": "AdSimControls", "networkText": "Canvas/Networks/Network/Label",
-                         "formatText": "Canvas/Networks/Format/Label", "answerText": "Canvas/Networks/Answer"}]},
+                         "formatText": "Canvas/Networks/Format/Label", "answerText": "Canvas/Networks/Answer"},
+                        # a banner or rectangle at the top or the bottom: the cards shrink into the rest
+                        {"type": "ClearOfAds", "cards": ["Canvas/" + c for c in CARDS],
+                         "contentTop": CARDS_TOP, "contentBottom": CARDS_BOTTOM}]},
         {"name": "Connectivity",
          "components": [{"type": "CheckInternetConnection", "networkNotAvailablePanel": "Canvas/NoNetwork",
                          "quitButton": "Canvas/NoNetwork/Popup/Quit", "retryButton": "Canvas/NoNetwork/Popup/Retry",

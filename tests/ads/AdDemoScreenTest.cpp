@@ -12,6 +12,7 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Paths.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -277,6 +278,57 @@ TEST_F(AdDemoScreen, ItsScriptPlaysEveryPath) {
     EXPECT_EQ(Managers(), 1);
     for (const auto& line : play->Log().Lines())
         EXPECT_EQ(line.find("script line"), std::string::npos) << line;
+}
+
+// With the demo's own placements and the game's (the rectangle at the top), whatever comes up where, every button
+// of the cards stays in sight and clear of the ads: a finger (and the script player) can press each one.
+TEST_F(AdDemoScreen, EveryButtonStaysPressableWhereverTheAdsComeUp) {
+    using OrvaneStudio::AdPosition;
+    struct Placements {
+        const char* what;
+        AdPosition banner0, banner1, mrec0, mrec1;
+    };
+    const Placements configs[] = {
+        {"the demo's own", AdPosition::Bottom, AdPosition::Top, AdPosition::Bottom, AdPosition::Bottom},
+        {"the game's", AdPosition::Bottom, AdPosition::Top, AdPosition::Top, AdPosition::Top}};
+    struct Shown {
+        int banner, mrec; ///< placement shown, or -1
+    };
+    const Shown cases[] = {{0, -1}, {1, -1}, {-1, 0}, {-1, 1}, {0, 0}, {1, 0}};
+    for (const Placements& c : configs) {
+        Open();
+        OrvaneAds& ads = OrvaneAds::Instance();
+        ads.placements[0].bannerAdPosition = c.banner0;
+        ads.placements[1].bannerAdPosition = c.banner1;
+        ads.placements[0].mrecAdPosition = c.mrec0;
+        ads.placements[1].mrecAdPosition = c.mrec1;
+        for (const Shown& s : cases) {
+            for (int p : {0, 1})
+                ads.DestroyBanner(p);
+            ads.DestroyMREC(0);
+            if (s.banner >= 0)
+                ads.ShowBanner(s.banner);
+            if (s.mrec >= 0)
+                ads.ShowMREC(s.mrec);
+            play->Advance(1.0);
+            ASSERT_EQ(engine->ads.VisibleViewCount(), (s.banner >= 0) + (s.mrec >= 0)) << c.what;
+            int buttons = 0;
+            std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& o) {
+                if (!o.ActiveInHierarchy() || o.Name() == "NoNetwork")
+                    return;
+                if (o.Get<engine::Button>()) {
+                    ++buttons;
+                    EXPECT_EQ(engine::PressRefusal(*engine, o), "")
+                        << c.what << ", banner " << s.banner << ", rectangle " << s.mrec << ": @"
+                        << engine::ObjectPath(o);
+                }
+                for (int i = 0; i < o.ChildCount(); ++i)
+                    walk(*o.Child(i));
+            };
+            walk(*play->Object("Canvas"));
+            EXPECT_GT(buttons, 30);
+        }
+    }
 }
 
 // Every scene of the build list has its own tune, also the test screens opened on their own.
