@@ -15,22 +15,9 @@
 #include "engine/scene/SceneLoader.h"
 #include "shell/GameSetup.h"
 
-#ifdef __EMSCRIPTEN__
-#include "engine/platform/web/WebPageArguments.h"
-#endif
-
 int main(int argc, char** argv) {
-#ifdef __EMSCRIPTEN__
-    // a page has no command line: its address stands for one, each option checked (a link can come from anyone)
-    engine::PageArguments page = engine::ReadThisPageArguments();
-    std::vector<std::string> args = page.args;
-    for (const auto& reason : page.ignored)
-        engine::Log::Warning("page address: " + reason + "; left out");
-    (void)argc;
-    (void)argv;
-#else
-    std::vector<std::string> args(argv + 1, argv + argc);
-#endif
+    // in the browser, the page's address stands for the command line
+    std::vector<std::string> args = engine::PlatformArguments(argc, argv);
     std::string error;
     auto options = engine::ParseCommandLine(args, error);
     if (!options) {
@@ -39,13 +26,11 @@ int main(int argc, char** argv) {
         std::fputs(engine::UsageText(), error.empty() ? stdout : stderr);
         return error.empty() ? 0 : 2;
     }
-#ifndef __EMSCRIPTEN__ // developers' tools of the desktop build: the page has no command line
-    if (options->checkScenes) {
+    if (options->checkScenes) { // a developer's tool: a page's address never asks for it
         int problems = engine::CheckScenes(std::cout);
         std::printf("%d problem%s in the scenes\n", problems, problems == 1 ? "" : "s");
         return problems == 0 ? 0 : 1;
     }
-#endif
     if (!engine::CheckOutputFiles(*options, error)) {
         std::fprintf(stderr, "frosting: %s\n", error.c_str());
         return 2;
@@ -75,14 +60,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     SetUpGame(*engine, *options);
-    // a first scene or a script that cannot be played stops a desktop run; a page says so in its log and plays on
+    // a first scene or a script that cannot be played stops a run; a page, which cannot close, says so in its log
+    // and plays on
     auto scriptRefused = [&] {
         std::fprintf(stderr, "frosting: %s\n", error.c_str());
-#ifdef __EMSCRIPTEN__
-        return false;
-#else
-        return true;
-#endif
+        return engine->app.canQuit;
     };
     // a scene missing from the build list would leave an empty world playing (a blank window or page)
     if (!options->scene.empty() && engine->scenes.BuildIndexOf(options->scene) < 0) {

@@ -52,14 +52,16 @@ Platform WithPreferences(std::unique_ptr<Preferences> prefs) {
 Engine::Engine(EngineConfig cfg, std::unique_ptr<Preferences> p) : Engine(cfg, WithPreferences(std::move(p))) {}
 
 Engine::Engine(EngineConfig cfg, Platform platform)
-    : config(cfg), random(cfg.seed),
-      prefs(platform.prefs ? std::move(platform.prefs) : std::make_unique<MemoryPreferences>()),
+    : config(cfg),
+      workers(platform.workers ? std::move(platform.workers) : std::make_shared<Workers>(Workers::Pumping::Stepped)),
+      random(cfg.seed), prefs(platform.prefs ? std::move(platform.prefs) : std::make_unique<MemoryPreferences>()),
       http(std::move(platform.http)) {
     previous_ = gEngine;
     gEngine = this;
     routines.SetClock(&time.gameTime, &time.realTime, &time.frameCount);
     Log::SetClock(&time.sharedGameTime);
     analytics.SetClock(&time.gameTime);
+    audio.workers = sceneDocs.workers = shapes.workers = analytics.workers = workers.get();
     world.onObjectFreed = [this](SlotId id) {
         routines.StopOwnedBy(id);
         tweens.KillTarget(id);
@@ -82,6 +84,9 @@ Engine::Engine(EngineConfig cfg, Platform platform)
     photos.keep = std::move(platform.keepPhoto);
     texts.Use(Translations::Choose(platform.languages));
     photos.keepingLeavesTheGame = platform.photoLeavesTheGame;
+    app.canQuit = platform.canQuit;
+    mobileAds_ = std::move(platform.mobileAds);
+    videoAds_ = std::move(platform.videoAds);
     app.bundleId = FROSTING_BUNDLE_ID;
     app.version = FROSTING_APP_VERSION;
     app.parentalGate = FROSTING_PARENTAL_GATE;
@@ -93,6 +98,9 @@ Engine::Engine(EngineConfig cfg, Platform platform)
 }
 
 Engine::~Engine() {
+    // no background work outlives the engine (a renderer may keep the workers a while)
+    shapes.StopDecoding();
+    workers->Stop();
     prefs->PersistIfDirty();
     routines.StopAll();
     tweens.KillAll();
@@ -129,6 +137,7 @@ void Engine::Frame(float realDelta) {
         input.Dispatch(*this);
         world.RunUpdates();
     }
+    workers->Pump(); // continuations of background work (and, without threads, the work)
     analytics.Pump();
     if (!suspended) {
         routines.Resume(time.gameTime, time.realTime, time.frameCount);
@@ -138,7 +147,6 @@ void Engine::Frame(float realDelta) {
     world.FlushDestroyed();
     scenes.ApplyPending(*this);
     prefs->PersistIfDirty();
-    sceneDocs.Tick();
 }
 
 void Engine::RunFor(double seconds, float step) {

@@ -52,7 +52,7 @@ public:
     /// An engine on a platform's pieces (a backend's bundle: sound, HTTP, preferences, links).
     Engine(EngineConfig config, Platform platform);
     /// An engine with no platform pieces but these preferences (tests): silent, memory preferences when null,
-    /// the build's HTTP client, addresses only recorded.
+    /// the build's HTTP client, addresses only recorded, background work stepped with the frames.
     explicit Engine(EngineConfig config = {}, std::unique_ptr<Preferences> prefs = nullptr);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -79,6 +79,8 @@ public:
     ScreenInsets safeArea;
 
     EngineConfig config;
+    /// Background work (the platform's; declared first, so it goes last): the subsystems below post to it.
+    std::shared_ptr<Workers> workers;
     Time time;
     World world;
     RoutineScheduler routines;
@@ -98,8 +100,11 @@ public:
     /// The texts a person reads, in the family's language (the system's, else English).
     Translations texts;
     std::unique_ptr<Preferences> prefs;
-    /// The simulated ad networks behind the ad SDK ports, and what the ad layer draws; outlives every scene.
+    /// The simulated ad networks, and what the ad layer draws; outlives every scene.
     AdSimulator ads;
+    /// The ad SDK ports the adapters talk to: the platform's, else the simulated networks.
+    MobileAdsPort& MobileAds() { return mobileAds_ ? *mobileAds_ : ads; }
+    VideoAdsPort& VideoAds() { return videoAds_ ? *videoAds_ : ads; }
 
     /// The client every web request of the game goes through: the platform's own unless one was given.
     HttpClient& Http();
@@ -130,6 +135,8 @@ public:
     bool Suspended() const { return ads.FullScreenUp(); }
 
 private:
+    std::unique_ptr<MobileAdsPort> mobileAds_;
+    std::unique_ptr<VideoAdsPort> videoAds_;
     Engine* previous_ = nullptr;
     World* currentWorld_ = &world;
 };

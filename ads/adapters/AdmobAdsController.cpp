@@ -42,7 +42,7 @@ AdmobAdsController::~AdmobAdsController() {
 
 engine::MobileAdsPort& AdmobAdsController::Port() {
     if (!port_)
-        port_ = &engine::Engine::Get().ads;
+        port_ = &engine::Engine::Get().MobileAds(); // the platform's SDK
     return *port_;
 }
 

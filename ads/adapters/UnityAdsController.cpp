@@ -54,7 +54,7 @@ UnityAdsController::~UnityAdsController() = default;
 
 engine::VideoAdsPort& UnityAdsController::Port() {
     if (!port_)
-        port_ = &engine::Engine::Get().ads;
+        port_ = &engine::Engine::Get().VideoAds(); // the platform's SDK
     return *port_;
 }
 

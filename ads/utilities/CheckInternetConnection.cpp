@@ -11,6 +11,7 @@ constexpr int kFirstScene = 0; // the splash
 } // namespace
 
 void CheckInternetConnection::Start() {
+    canQuit = canQuit && engine().app.canQuit;
     if (engine::GameObject* quit = quitButton.Get())
         quit->SetActive(canQuit);
     // without Quit beside it, Retry stands alone in the middle of the panel

@@ -11,18 +11,11 @@ class CheckInternetConnection : public engine::ComponentT<CheckInternetConnectio
 public:
     static constexpr const char* kTypeName = "CheckInternetConnection";
 
-    /// Quitting is offered where the platform can close the app; a browser page would only freeze.
-#ifdef __EMSCRIPTEN__
-    static constexpr bool kCanQuit = false;
-#else
-    static constexpr bool kCanQuit = true;
-#endif
-
     engine::Handle<engine::GameObject> networkNotAvailablePanel; ///< shown when no network is reachable
     engine::Handle<engine::GameObject> quitButton;               ///< hidden where quitting is not offered
     engine::Handle<engine::GameObject> retryButton;              ///< may be empty; alone, it moves to the middle
     bool checkOnUpdate = false;                                  ///< check every frame, not only on the first
-    bool canQuit = kCanQuit;
+    bool canQuit = true; ///< offer Quit where the platform can close the app (a browser page would only freeze)
 
     /// The panel's Quit button.
     void QuitGame();

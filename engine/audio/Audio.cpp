@@ -14,9 +14,9 @@ namespace engine {
 Audio::Audio() = default;
 
 Audio::~Audio() {
-    stopDecoding_ = true;
-    if (decoder_.joinable())
-        decoder_.join();
+    if (workers)
+        for (auto& job : decodeJobs_)
+            workers->Cancel(job);
     StopAll();
     if (device_)
         for (auto& [name, clip] : clips_)
@@ -97,43 +97,25 @@ void Audio::DecodeAhead() {
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     std::erase_if(names, [this](const std::string& n) { return clips_.count(n) > 0; });
-#ifdef __EMSCRIPTEN__
-    std::reverse(names.begin(), names.end());
-    toDecode_ = std::move(names);
-#else
-    if (decoder_.joinable() || names.empty())
+    if (!workers || !decodeJobs_.empty())
         return;
-    decoder_ = std::thread([this, names = std::move(names)] {
-        for (const auto& name : names) {
-            if (stopDecoding_)
-                return;
+    for (auto& name : names) // a job a clip: where work is pumped with the frames, a clip a frame
+        decodeJobs_.push_back(workers->Post([this, name = std::move(name)] {
             auto clip = DecodeClip(name, false);
             if (!clip)
-                continue;
+                return;
             std::lock_guard lock(decodedMutex_);
             decoded_.emplace_back(name, std::move(clip));
-        }
-    });
-#endif
+        }));
 }
 
 void Audio::AdoptDecoded() {
-#ifdef __EMSCRIPTEN__
-    if (!toDecode_.empty()) { // one clip a frame
-        std::string name = std::move(toDecode_.back());
-        toDecode_.pop_back();
-        if (!clips_.count(name))
-            if (auto clip = DecodeClip(name, false))
-                clips_[name] = std::move(clip);
-    }
-#else
     std::unique_lock lock(decodedMutex_, std::try_to_lock);
     if (!lock.owns_lock() || decoded_.empty())
         return;
     for (auto& [name, clip] : decoded_)
         clips_.try_emplace(name, std::move(clip)); // one loaded meanwhile (or added by hand) stays
     decoded_.clear();
-#endif
 }
 
 void Audio::AddClip(const std::string& name, PcmData pcm) {

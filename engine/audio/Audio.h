@@ -5,13 +5,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundBackend.h"
 #include "engine/audio/WavFile.h"
+#include "engine/platform/Workers.h"
 
 namespace engine {
 
@@ -58,9 +58,11 @@ public:
     void AddClip(const std::string& name, PcmData pcm);
     /// Loads a clip now; false (logged once) when no file of that name decodes.
     bool Preload(const std::string& name);
-    /// Decodes every sound and music file of the data folder ahead of need, on a worker thread (in the browser,
-    /// one clip a frame), so no scene waits for a decode when it opens or first plays a sound.
+    /// Decodes every sound and music file of the data folder ahead of need, in the background (`workers`; none:
+    /// nothing ahead), so no scene waits for a decode when it opens or first plays a sound.
     void DecodeAhead();
+    /// Where DecodeAhead's work goes (the engine's).
+    Workers* workers = nullptr;
     /// Length of a clip in seconds (0 when it cannot be loaded).
     double ClipLength(const std::string& name);
 
@@ -118,11 +120,9 @@ private:
 
     std::unique_ptr<AudioDevice> device_;
     std::unordered_map<std::string, std::unique_ptr<Clip>> clips_; // null: looked for and missing
-    std::thread decoder_;
+    std::vector<Workers::Ticket> decodeJobs_;                      ///< DecodeAhead's, a clip each
     std::mutex decodedMutex_;
-    std::vector<std::pair<std::string, std::unique_ptr<Clip>>> decoded_; ///< finished by the decoder
-    std::vector<std::string> toDecode_;                                  ///< browser: clips still to decode
-    std::atomic<bool> stopDecoding_{false};
+    std::vector<std::pair<std::string, std::unique_ptr<Clip>>> decoded_; ///< finished by the decode jobs
     std::vector<Voice> voices_;
     uint32_t lastVoice_ = 0;
     /// Holds or lets go every voice as the two reasons say.

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Platform.h"
@@ -20,6 +22,10 @@ public:
 std::unique_ptr<Backend> MakeHeadlessBackend();
 /// The build's window: the desktop's (SDL) natively, the page's canvas in the browser build.
 std::unique_ptr<Backend> MakeWindowBackend();
+
+/// The command line this build runs with: natively argv; in the browser the page's address, each option checked
+/// (a link can come from anyone), what is left out logged.
+std::vector<std::string> PlatformArguments(int argc, char** argv);
 
 /// A backend and the platform pieces it gives the engine (the engine takes the pieces, the backend runs it).
 struct BackendChoice {

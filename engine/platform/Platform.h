@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdPorts.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/platform/Workers.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/Preferences.h"
 
@@ -32,6 +34,16 @@ struct Platform {
     bool photoLeavesTheGame = false;
     /// The family's languages, most wanted first ("de_DE.UTF-8", "es-ES", ...; empty: English).
     std::vector<std::string> languages;
+    /// The app can close itself (a browser page cannot).
+    bool canQuit = true;
+    /// Background work: decoding pictures and sounds, parsing scene files, the analytics check (null: stepped
+    /// with the frames, every run the same, as tests want).
+    std::shared_ptr<Workers> workers;
+    /// The ad network SDKs the adapters talk to: the mobile ads SDK (banners, rectangles, interstitials,
+    /// rewarded and app-open ads) and the video ads SDK. Null: the engine's simulated networks (`Engine::ads`),
+    /// as on desktop, in the browser and headless; a phone build puts bridges to the real SDKs here.
+    std::unique_ptr<MobileAdsPort> mobileAds;
+    std::unique_ptr<VideoAdsPort> videoAds;
 };
 
 /// No window, no sound: fixed steps as fast as the CPU goes (engine/platform/headless/).

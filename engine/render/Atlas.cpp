@@ -5,7 +5,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/render/Screenshot.h"
@@ -127,6 +126,11 @@ void Atlas::ReservePages(const std::string& dir, int count) {
 }
 
 AtlasFiles Atlas::ReadFiles(const std::string& dir, int firstPages) {
+    Workers here(Workers::Pumping::Stepped); // no threads: waiting for a page decodes it
+    return ReadFiles(dir, firstPages, here);
+}
+
+AtlasFiles Atlas::ReadFiles(const std::string& dir, int firstPages, Workers& workers) {
     AtlasFiles files;
     files.dir = dir;
     std::ifstream in(dir + "/atlas.json", std::ios::binary);
@@ -145,24 +149,16 @@ AtlasFiles Atlas::ReadFiles(const std::string& dir, int firstPages) {
             PngSize(dir + "/" + files.pageFiles[i], files.sizes[i].width, files.sizes[i].height);
         files.deferred[i] = firstPages >= 0 && int(i) >= firstPages && files.sizes[i].width > 0;
     }
-    auto decode = [&](size_t i) {
-        if (!files.deferred[i])
-            files.pages[i] = DecodePage(files, int(i));
-    };
-#ifdef __EMSCRIPTEN__
-    for (size_t i = 0; i < count; ++i)
-        decode(i);
-#else
-    // Inflating a full page takes tens of milliseconds; pages decode side by side to keep start-up short.
-    std::vector<std::thread> workers;
+    // Inflating a full page takes tens of milliseconds; pages decode side by side to keep start-up short (the
+    // first one here, while the workers take the others)
+    std::vector<Workers::Ticket> jobs;
     for (size_t i = 1; i < count; ++i)
         if (!files.deferred[i])
-            workers.emplace_back(decode, i);
-    if (count > 0)
-        decode(0);
-    for (auto& w : workers)
-        w.join();
-#endif
+            jobs.push_back(workers.Post([&files, i] { files.pages[i] = DecodePage(files, int(i)); }));
+    if (count > 0 && !files.deferred[0])
+        files.pages[0] = DecodePage(files, 0);
+    for (auto& job : jobs)
+        workers.Wait(job);
     return files;
 }
 

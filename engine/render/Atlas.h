@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/Workers.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/AssetRefs.h"
 
@@ -58,6 +59,8 @@ public:
     bool Load(const std::string& dir);
     /// The disk half of Load: reads the manifest and decodes the pages (each on its own thread); needs no GL.
     /// With firstPages >= 0 only that many pages are decoded; the others are left for DecodePage.
+    static AtlasFiles ReadFiles(const std::string& dir, int firstPages, Workers& workers);
+    /// The same, every page decoded on this thread.
     static AtlasFiles ReadFiles(const std::string& dir, int firstPages = -1);
     /// Decodes one page file of a manifest read by ReadFiles (any thread).
     static DecodedPage DecodePage(const AtlasFiles& files, int index);

@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 #include "engine/Engine.h"
 #include "engine/ads/AdLayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Workers.h"
 #include "engine/render/Backdrop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Grayscale.h"
@@ -25,86 +19,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectSize.h"
 #include "engine/ui/Text.h"
-
-#ifdef __EMSCRIPTEN__
-// The browser decodes a late page's PNG off the main thread (createImageBitmap): a frame then only uploads it. 0 when
-// the browser has no such decoder (the page is decoded in a frame, as on a phone without threads).
-EM_JS(int, frosting_page_decode_start, (const char* path, int slot), {
-    if (typeof createImageBitmap != 'function' || typeof Blob != 'function')
-        return 0;
-    var pages = Module.frostingPages || (Module.frostingPages = {});
-    var bytes;
-    try {
-        bytes = FS.readFile(UTF8ToString(path));
-    } catch (e) {
-        return 0;
-    }
-    pages[slot] = {state : 0};
-    createImageBitmap(new Blob([bytes],
-                               {
-                                   type:
-                                       'image/png'
-                               }),
-                      {premultiplyAlpha : 'none', colorSpaceConversion : 'none'})
-        .then(function(b) {
-            if (pages[slot])
-                pages[slot] = {state : 1, bitmap : b};
-            else
-                b.close(); // let go meanwhile (decoded in a frame after all)
-        })
-        .catch(function() { pages[slot] = {state : -1}; });
-    return 1;
-});
-// 0 still decoding, 1 ready, -1 failed.
-EM_JS(int, frosting_page_state, (int slot), {
-    var p = (Module.frostingPages || {})[slot];
-    return p ? p.state : -1;
-});
-// Copies the decoded page into a texture of its size, as decoded (straight alpha, no colour conversion).
-EM_JS(int, frosting_page_upload, (int slot, int texture, int w, int h), {
-    var p = (Module.frostingPages || {})[slot];
-    var b = p && p.bitmap;
-    if (!b || b.width != w || b.height != h || !GL.textures[texture])
-        return 0;
-    var gl = GLctx;
-    gl.bindTexture(gl.TEXTURE_2D, GL.textures[texture]);
-    gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
-    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-    gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
-    gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, gl.RGBA, gl.UNSIGNED_BYTE, b);
-    gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.BROWSER_DEFAULT_WEBGL);
-    return 1;
-});
-// The alpha of `rows` rows from y0 of a decoded page, one byte a pixel, into dst (the picture shapes' strips).
-EM_JS(int, frosting_page_alpha_rows, (int slot, int y0, int rows, uint8_t* dst), {
-    var p = (Module.frostingPages || {})[slot];
-    if (!p || !p.bitmap)
-        return 0;
-    var w = p.bitmap.width;
-    // a canvas of one strip: each call draws only its rows, so no frame draws the whole page
-    if (!p.ctx || p.ctx.canvas.height != rows) {
-        var c = typeof OffscreenCanvas == 'function' ? new OffscreenCanvas(w, rows) : document.createElement('canvas');
-        c.width = w;
-        c.height = rows;
-        p.ctx = c.getContext('2d', {willReadFrequently : true});
-        if (!p.ctx)
-            return 0;
-    }
-    p.ctx.clearRect(0, 0, w, rows);
-    p.ctx.drawImage(p.bitmap, 0, y0, w, rows, 0, 0, w, rows);
-    var px = p.ctx.getImageData(0, 0, w, rows).data;
-    for (var i = 0, n = w * rows; i < n; ++i)
-        HEAPU8[dst + i] = px[i * 4 + 3];
-    return 1;
-});
-EM_JS(void, frosting_page_release, (int slot), {
-    var p = (Module.frostingPages || {})[slot];
-    if (p && p.bitmap)
-        p.bitmap.close();
-    if (Module.frostingPages)
-        delete Module.frostingPages[slot];
-});
-#endif
 
 namespace engine {
 
@@ -221,11 +135,17 @@ Vec2 WindowToScreen(const Viewport& vp, int windowHeight, Vec2 p, int sw, int sh
 
 Renderer::Renderer() = default;
 Renderer::~Renderer() {
-    if (loader_.joinable())
-        loader_.join();
-    for (auto& w : pageWorkers_)
-        if (w.joinable())
-            w.join();
+    if (!workers_)
+        return;
+    workers_->Cancel(loader_);
+    for (auto& slot : latePages_)
+        if (slot)
+            workers_->Cancel(slot->job);
+}
+
+void Renderer::UseWorkers(std::shared_ptr<Workers> workers) {
+    if (loadingDir_.empty())
+        workers_ = std::move(workers);
 }
 
 bool Renderer::InitBare() {
@@ -239,16 +159,15 @@ void Renderer::BeginLoad(const std::string& assetsDir) {
     if (!loadingDir_.empty())
         return;
     loadingDir_ = assetsDir;
+    if (!workers_)
+        workers_ = MakePlatformWorkers();
     // the first page (the splash's art) before the first frame; the big pages after it
-    auto work = [this, assetsDir] {
-        atlasFiles_ = Atlas::ReadFiles(assetsDir, kFirstPages);
+    loader_ = workers_->Post([this, assetsDir] {
+        atlasFiles_ = Atlas::ReadFiles(assetsDir, kFirstPages, *workers_);
         font_.RasteriseFirst({assetsDir + "/fonts/ui.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"});
-    };
-#ifdef __EMSCRIPTEN__
-    work();
-#else
-    loader_ = std::thread(work);
-#endif
+    });
+    if (!workers_->Threaded())
+        workers_->Wait(loader_); // nothing beside the caller: the reading is done now, in the caller's step
 }
 
 bool Renderer::Init(const std::string& assetsDir) {
@@ -256,28 +175,25 @@ bool Renderer::Init(const std::string& assetsDir) {
     bool ok = InitBare(); // shaders compile while the files are read
     if (ok)
         atlas_.ReservePages(assetsDir, kFirstPages); // so does the first page's storage
-    if (loader_.joinable())
-        loader_.join();
+    workers_->Wait(loader_);
     if (!ok)
         return false;
-    // the deferred pages decode side by side from now on, and go up as they are ready
+    // the deferred pages decode side by side from now on (the platform's own image decoder, where it has one,
+    // else the workers), and go up as they are ready
     deferredFiles_.dir = atlasFiles_.dir;
     deferredFiles_.pageFiles = atlasFiles_.pageFiles;
+    ImageDecoder* images = workers_->Images();
     for (size_t i = 0; i < atlasFiles_.deferred.size(); ++i) {
         if (!atlasFiles_.deferred[i])
             continue;
         auto slot = std::make_unique<LatePage>();
         slot->index = int(i);
-#ifdef __EMSCRIPTEN__
-        if (!deferredFiles_.pageFiles[i].empty())
-            slot->browserDecodes = frosting_page_decode_start(
-                                       (deferredFiles_.dir + "/" + deferredFiles_.pageFiles[i]).c_str(), int(i)) != 0;
-#else
-        pageWorkers_.emplace_back([this, page = slot.get()] {
-            page->page = Atlas::DecodePage(deferredFiles_, page->index);
-            page->done = true;
-        });
-#endif
+        if (images && !deferredFiles_.pageFiles[i].empty())
+            slot->imageDecodes =
+                images->Start((deferredFiles_.dir + "/" + deferredFiles_.pageFiles[i]).c_str(), int(i));
+        if (!slot->imageDecodes)
+            slot->job = workers_->Post(
+                [this, page = slot.get()] { page->page = Atlas::DecodePage(deferredFiles_, page->index); });
         latePages_.push_back(std::move(slot));
     }
     atlas_.Upload(std::move(atlasFiles_));
@@ -286,88 +202,70 @@ bool Renderer::Init(const std::string& assetsDir) {
     return true;
 }
 
-void Renderer::UploadLatePages(bool all, [[maybe_unused]] SpriteShapes* shapes) {
-#ifdef __EMSCRIPTEN__
-    UploadBrowserPages(all, shapes);
-    return;
-#endif
+void Renderer::UploadLatePages(bool all, SpriteShapes* shapes) {
+    if (latePages_.empty())
+        return;
+    // a frame uploads one page; the platform's image decoder has its pages off the frame, and a page it could not
+    // decode is decoded by the workers after all
+    ImageDecoder* images = workers_->Images();
     for (auto& slot : latePages_) {
         if (!slot || slot->uploaded)
             continue;
-        if (!slot->done && !all)
-            continue;
-        while (!slot->done)
-            std::this_thread::yield();
-        atlas_.UploadPage(slot->index, std::move(slot->page));
-        slot->page = {};
-        slot->uploaded = true;
-#ifdef __GLIBC__
-        // the decoded pages were freed into the workers' heaps: hand that memory back
-        if (std::all_of(latePages_.begin(), latePages_.end(), [](const auto& p) { return !p || p->uploaded; }))
-            malloc_trim(0);
-#endif
-        if (!all)
-            return; // one page a frame keeps the frames even
-    }
-}
-
-void Renderer::UploadBrowserPages([[maybe_unused]] bool all, [[maybe_unused]] SpriteShapes* shapes) {
-#ifdef __EMSCRIPTEN__
-    // the browser's decoder has the pages off the frame: a frame uploads one; a page it could not decode (or all of
-    // them, where there is no such decoder) is decoded in a frame, one a frame, and its pixels give the shapes
-    constexpr int kFailed = -1, kReady = 1;
-    for (auto& slot : latePages_) {
-        if (!slot || slot->uploaded)
-            continue;
-        int state = slot->browserDecodes ? frosting_page_state(slot->index) : kFailed;
-        if (state != kReady && state != kFailed && !all)
-            continue; // still decoding: the next page may be ready
-        if (state == kReady) {
-            auto [w, h] = atlas_.PageSize(slot->index);
-            Texture t;
-            if (t.Create(w, h, TextureFormat::Rgba, nullptr) &&
-                frosting_page_upload(slot->index, int(t.Name()), w, h) && atlas_.AdoptPage(slot->index, std::move(t))) {
-                slot->uploaded = true;
-                slot->shapeRows = 0;
-                if (!all)
-                    return;
-                continue;
+        if (slot->imageDecodes) {
+            auto state = images->StateOf(slot->index);
+            if (state == ImageDecoder::State::Decoding && !all)
+                continue; // still decoding: the next page may be ready
+            if (state == ImageDecoder::State::Ready) {
+                auto [w, h] = atlas_.PageSize(slot->index);
+                Texture t;
+                if (t.Create(w, h, TextureFormat::Rgba, nullptr) && images->Upload(slot->index, t.Name(), w, h) &&
+                    atlas_.AdoptPage(slot->index, std::move(t))) {
+                    slot->uploaded = true;
+                    slot->shapeRows = 0;
+                    if (!all)
+                        return;
+                    continue;
+                }
             }
+            images->Release(slot->index);
+            slot->imageDecodes = false;
+            slot->job = workers_->Post(
+                [this, page = slot.get()] { page->page = Atlas::DecodePage(deferredFiles_, page->index); });
         }
-        if (slot->browserDecodes)
-            frosting_page_release(slot->index);
-        slot->browserDecodes = false;
-        slot->page = Atlas::DecodePage(deferredFiles_, slot->index);
-        // the rubbed surfaces' shapes come from these pixels, so no scene decodes the page a second time
+        if (!Workers::Done(slot->job) && !all)
+            continue;
+        workers_->Wait(slot->job);
+        // where the shapes do not decode pages of their own, they take them from these pixels, so no scene
+        // decodes the page a second time
         if (shapes)
             shapes->AdoptPage(deferredFiles_.dir, slot->index, slot->page.width, slot->page.height,
                               slot->page.rgba.data());
         atlas_.UploadPage(slot->index, std::move(slot->page));
         slot->page = {};
         slot->uploaded = true;
+        if (std::all_of(latePages_.begin(), latePages_.end(), [](const auto& p) { return !p || p->uploaded; }))
+            workers_->ReleaseFreedMemory(); // the decoded pages were freed into the workers' heaps
         if (!all)
-            return;
+            return; // one page a frame keeps the frames even
     }
-    // a frame that uploaded nothing gives the shapes a strip of the alpha of a page the browser decoded
+    // a frame that uploaded nothing gives the shapes a strip of the alpha of a page the image decoder decoded
     constexpr int kShapeRowsAFrame = 128;
     for (auto& slot : latePages_) {
-        if (!slot || !slot->browserDecodes || slot->shapeRows < 0)
+        if (!slot || !slot->imageDecodes || slot->shapeRows < 0)
             continue;
         auto [w, h] = atlas_.PageSize(slot->index);
         int rows = std::min(kShapeRowsAFrame, h - slot->shapeRows);
         std::vector<uint8_t>& alpha = shapeAlpha_;
         alpha.resize(size_t(w) * size_t(std::max(rows, 0)));
-        bool wanted = shapes && rows > 0 &&
-                      frosting_page_alpha_rows(slot->index, slot->shapeRows, rows, alpha.data()) &&
+        bool wanted = shapes && rows > 0 && images->AlphaRows(slot->index, slot->shapeRows, rows, alpha.data()) &&
                       shapes->AdoptRows(deferredFiles_.dir, slot->index, w, h, slot->shapeRows, rows, alpha.data());
         slot->shapeRows += rows;
         if (!wanted || slot->shapeRows >= h) {
-            frosting_page_release(slot->index);
+            images->Release(slot->index);
             slot->shapeRows = -1;
         }
         return;
     }
-#endif
 }
 
 void Renderer::FinishLoading() {

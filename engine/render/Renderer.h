@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/platform/Workers.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FillGeometry.h"
@@ -57,9 +57,12 @@ public:
     /// Builds the shaders, loads the packed textures of `assetsDir` and the interface font (its fonts/ui.ttf,
     /// else the system's copy). False only when GL itself fails; missing assets are logged and draw blank.
     bool Init(const std::string& assetsDir);
-    /// Starts reading the packed textures and the font on a worker thread, before any GL exists; Init then
+    /// Starts reading the packed textures and the font in the background, before any GL exists; Init then
     /// only uploads them. Optional: Init starts it when it was not.
     void BeginLoad(const std::string& assetsDir);
+    /// The background work the loading posts to (the engine's), given before BeginLoad; without it the build's
+    /// own (MakePlatformWorkers).
+    void UseWorkers(std::shared_ptr<Workers> workers);
     /// Builds the shaders only (tests add atlas pages by hand).
     bool InitBare();
 
@@ -150,21 +153,20 @@ private:
     std::vector<PlacedGlyph> glyphs_;
     std::unordered_map<uint64_t, MaskTexture> masks_;
     std::vector<uint8_t> maskRows_;
-    std::vector<uint8_t> shapeAlpha_; ///< browser: a strip of a page's alpha for the picture shapes
-    /// Pages drawn from the first frame on; the rest decode on workers after Init.
+    std::vector<uint8_t> shapeAlpha_; ///< a strip of a page's alpha for the picture shapes
+    /// Pages drawn from the first frame on; the rest decode in the background after Init.
     static constexpr int kFirstPages = 1;
     struct LatePage {
         int index = 0;
         DecodedPage page;
-        std::atomic<bool> done{false};
+        Workers::Ticket job; ///< decoding it (none while the platform's image decoder has it)
         bool uploaded = false;
-        bool browserDecodes = false; ///< the browser decodes it off the frame (its own image decoder)
-        int shapeRows = -1;          ///< browser: alpha rows handed to the picture shapes so far (-1: none wanted)
+        bool imageDecodes = false; ///< the platform's image decoder has it off the frame
+        int shapeRows = -1;        ///< alpha rows of the image decoder's page handed to the shapes (-1: none wanted)
     };
     void UploadLatePages(bool all, SpriteShapes* shapes);
-    void UploadBrowserPages(bool all, SpriteShapes* shapes);
-    std::thread loader_;
-    std::vector<std::thread> pageWorkers_;
+    std::shared_ptr<Workers> workers_;
+    Workers::Ticket loader_;
     std::vector<std::unique_ptr<LatePage>> latePages_;
     AtlasFiles deferredFiles_; ///< the page files the workers decode
     AtlasFiles atlasFiles_;

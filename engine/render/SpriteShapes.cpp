@@ -1,11 +1,6 @@
 #include "engine/render/SpriteShapes.h"
 
 #include <fstream>
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -15,38 +10,20 @@
 
 namespace engine {
 
-namespace {
-// Niceness of the decode-ahead worker: a tenth of a busy core's share, never starved.
-[[maybe_unused]] constexpr int kAheadNice = 10;
-} // namespace
-
 SpriteShapes::~SpriteShapes() {
-    StopWorker();
+    StopDecoding();
 }
 
-void SpriteShapes::StopWorker() {
-    if (!worker_.joinable())
+void SpriteShapes::StopDecoding() {
+    if (!aheadJob_ || Workers::Done(aheadJob_))
         return;
     {
         std::lock_guard lock(aheadMutex_);
         stop_ = true;
     }
     aheadChanged_.notify_all();
-    worker_.join();
-    stop_ = false;
-}
-
-void SpriteShapes::SetFolder(std::string dir) {
-    StopWorker();
-    aheadState_.clear();
-    ahead_.clear();
-    adopting_.clear();
-    dir_ = std::move(dir);
-    manifestRead_ = false;
-    pageFiles_.clear();
-    pages_.clear();
-    for (auto it = shapes_.begin(); it != shapes_.end();)
-        it = it->second.page >= 0 ? shapes_.erase(it) : std::next(it);
+    workers->Wake(); // out of its pause
+    workers->Cancel(aheadJob_);
 }
 
 void SpriteShapes::Define(std::string name, int w, int h, std::vector<uint8_t> alpha) {
@@ -131,8 +108,8 @@ std::string SpriteShapes::FileOf(size_t index) const {
 }
 
 void SpriteShapes::DecodeAhead() {
-#ifndef __EMSCRIPTEN__
-    if (worker_.joinable())
+    // decoding ahead only pays beside the frames: pumped with them it would be done on one
+    if (!workers || !workers->Threaded() || aheadJob_)
         return;
     if (!manifestRead_)
         ReadManifest();
@@ -146,45 +123,41 @@ void SpriteShapes::DecodeAhead() {
         if (pages_[i].tried)
             aheadState_[i] = Ahead::Claimed;
     ahead_.assign(files.size(), Page{});
-    worker_ = std::thread([this, files = std::move(files)] {
-#ifdef __linux__
-        // decoding ahead gives way to the frames, the sounds and the scene files when the cores are busy (a
-        // thread's own niceness on Linux)
-        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kAheadNice);
-#endif
-        {
-            std::unique_lock lock(aheadMutex_);
-            if (aheadChanged_.wait_for(lock, kAheadPause, [this] { return stop_.load(); }))
+    // the low lane gives way to the frames, the sounds and the scene files when the cores are busy
+    aheadJob_ = workers->Post(
+        [this, files = std::move(files)] {
+            if (!workers->Pause(aheadPause, [this] { return stop_.load(); }))
                 return;
-        }
-        for (size_t i = 0; i < files.size(); ++i) {
-            {
-                std::lock_guard lock(aheadMutex_);
-                if (stop_)
-                    return;
-                if (aheadState_[i] != Ahead::Pending)
-                    continue;
-                aheadState_[i] = Ahead::Claimed;
+            for (size_t i = 0; i < files.size(); ++i) {
+                {
+                    std::lock_guard lock(aheadMutex_);
+                    if (stop_)
+                        return;
+                    if (aheadState_[i] != Ahead::Pending)
+                        continue;
+                    aheadState_[i] = Ahead::Claimed;
+                }
+                Page page = Decode(files[i], &stop_);
+                {
+                    std::lock_guard lock(aheadMutex_);
+                    ahead_[i] = std::move(page);
+                    aheadState_[i] = Ahead::Done;
+                }
+                aheadChanged_.notify_all();
             }
-            Page page = Decode(files[i], &stop_);
-            {
-                std::lock_guard lock(aheadMutex_);
-                ahead_[i] = std::move(page);
-                aheadState_[i] = Ahead::Done;
-            }
-            aheadChanged_.notify_all();
-        }
-    });
-#endif
+        },
+        {}, Workers::Lane::Low);
 }
 
 void SpriteShapes::AdoptPage(const std::string& dir, int index, int w, int h, const uint8_t* rgba) {
     if (!manifestRead_)
         ReadManifest();
+    if (workers && workers->Threaded())
+        return; // they decode their own, off the frame
     if (dir != dir_ || index < 0 || size_t(index) >= pages_.size() || pages_[size_t(index)].tried)
         return;
     size_t i = size_t(index);
-    if (worker_.joinable()) {
+    if (aheadJob_) {
         std::lock_guard lock(aheadMutex_);
         if (aheadState_[i] != Ahead::Pending)
             return; // the worker has it
@@ -196,8 +169,8 @@ void SpriteShapes::AdoptPage(const std::string& dir, int index, int w, int h, co
 bool SpriteShapes::AdoptRows(const std::string& dir, int index, int w, int h, int y0, int rows, const uint8_t* alpha) {
     if (!manifestRead_)
         ReadManifest();
-    if (dir != dir_ || index < 0 || size_t(index) >= pages_.size() || pages_[size_t(index)].tried ||
-        worker_.joinable() || w <= 0 || h <= 0 || rows <= 0 || y0 + rows > h || !alpha)
+    if (dir != dir_ || index < 0 || size_t(index) >= pages_.size() || pages_[size_t(index)].tried || aheadJob_ ||
+        w <= 0 || h <= 0 || rows <= 0 || y0 + rows > h || !alpha)
         return false;
     Page& p = adopting_[index];
     if (y0 == 0) {
@@ -226,7 +199,7 @@ const SpriteShapes::Page* SpriteShapes::PageOf(int index) {
     if (!p.tried) {
         adopting_.erase(index);
         bool mine = true;
-        if (worker_.joinable()) {
+        if (aheadJob_) {
             std::unique_lock lock(aheadMutex_);
             if (aheadState_[i] == Ahead::Pending) {
                 aheadState_[i] = Ahead::Claimed; // needed before the worker got to it: decoded here, once

@@ -7,8 +7,9 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
+
+#include "engine/platform/Workers.h"
 
 namespace engine {
 
@@ -17,8 +18,8 @@ namespace engine {
 ///
 /// The manifest is read on first use; a page is decoded the first time one of its pictures is asked for, and
 /// only one bit a pixel (opaque or not) is kept: 512 KiB for a 2048 x 2048 page. DecodeAhead decodes the pages
-/// on a worker after boot (the browser takes them from the renderer's pages instead, see AdoptPage), so the
-/// first rubbed surface of a scene finds its page ready.
+/// in the background's low lane after boot (without threads they are taken from the renderer's pages instead,
+/// see AdoptPage), so the first rubbed surface of a scene finds its page ready.
 class SpriteShapes {
 public:
     /// Alpha from this value up counts as opaque.
@@ -29,24 +30,25 @@ public:
     bool Sample(std::string_view sprite, int w, int h, bool flipX, bool flipY, std::vector<uint8_t>& out);
     /// Makes a picture known from its alpha bytes (row 0 at the top, as drawn), in place of the packed textures.
     void Define(std::string name, int w, int h, std::vector<uint8_t> alpha);
-    /// Reads the packed textures from this folder from now on (default: the built assets folder).
-    void SetFolder(std::string dir);
-    /// Starts decoding every page on one worker thread, after a short pause (an engine that closes within it
-    /// never decodes; boot and the first frame keep the cores). Nothing in the browser, which has no threads.
+    /// Starts decoding every page, one after another in the low lane of `workers`, after a short pause (an
+    /// engine that closes within it never decodes; boot and the first frame keep the cores). Nothing where the
+    /// work has no threads.
     void DecodeAhead();
+    Workers* workers = nullptr;
     /// Takes a page's shape from RGBA pixels someone else decoded (the renderer's late pages in the browser), when
     /// `dir` is this folder and the page was not decoded yet.
     void AdoptPage(const std::string& dir, int index, int w, int h, const uint8_t* rgba);
     /// The same a strip at a time: `rows` rows from `y0` down of a page's alpha (one byte a pixel), strips in order
     /// from the top. False when the page is not wanted from there (decoded already, another folder or size): stop.
     bool AdoptRows(const std::string& dir, int index, int w, int h, int y0, int rows, const uint8_t* alpha);
-    /// How long DecodeAhead's worker waits before its first page.
-    static constexpr std::chrono::milliseconds kAheadPause{300};
+    /// How long DecodeAhead waits before its first page.
+    std::chrono::milliseconds aheadPause{300};
 
     SpriteShapes() = default;
     SpriteShapes(const SpriteShapes&) = delete;
     SpriteShapes& operator=(const SpriteShapes&) = delete;
-    /// Stops the worker: it drops the page it is on at the next row, so closing waits for at most one inflate.
+    /// Stops decoding ahead: the page on hand is dropped at its next row, so this waits for at most one inflate.
+    void StopDecoding();
     ~SpriteShapes();
 
 private:
@@ -70,12 +72,11 @@ private:
     static Page Pack(int w, int h, const uint8_t* rgba, const std::atomic<bool>* stop);
     static Page Decode(const std::string& file, const std::atomic<bool>* stop);
     std::string FileOf(size_t index) const;
-    void StopWorker();
 
-    // Pages decoded ahead: each is claimed once, by the worker or by the main thread when it needs the page
-    // first (then the main thread decodes it itself); the main thread waits only for a page the worker is on.
+    // Pages decoded ahead: each is claimed once, by the job or by the main thread when it needs the page first
+    // (then the main thread decodes it itself); the main thread waits only for a page the job is on.
     enum class Ahead : uint8_t { Pending, Claimed, Done };
-    std::thread worker_;
+    Workers::Ticket aheadJob_;
     std::atomic<bool> stop_{false};
     std::mutex aheadMutex_;
     std::condition_variable aheadChanged_;

@@ -1,9 +1,6 @@
 #pragma once
 // The web toolchain ships only the experimental coroutine header; pick whichever exists.
-#if __has_include(<coroutine>) && !defined(__EMSCRIPTEN__)
-#include <coroutine>
-namespace coro = std;
-#elif __has_include(<coroutine>) && defined(__cpp_impl_coroutine)
+#if __has_include(<coroutine>)
 #include <coroutine>
 namespace coro = std;
 #else

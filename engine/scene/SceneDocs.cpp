@@ -24,7 +24,6 @@ bool StatFile(const std::string& path, int64_t& size, int64_t& modified) {
     return true;
 }
 
-#ifndef __EMSCRIPTEN__
 // Names of the files under a folder with this extension (any, when empty), without it: "doll/cheer".
 std::set<std::string, std::less<>> ListNames(const fs::path& root, const std::string& extension) {
     std::set<std::string, std::less<>> names;
@@ -39,16 +38,12 @@ std::set<std::string, std::less<>> ListNames(const fs::path& root, const std::st
     }
     return names;
 }
-#endif
 } // namespace
 
 SceneDocs::~SceneDocs() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    if (worker_.joinable())
-        worker_.join();
+    if (workers)
+        for (auto& job : jobs_)
+            workers->Cancel(job);
 }
 
 std::shared_ptr<const SceneDocs::Doc> SceneDocs::Read(const std::string& path) {
@@ -89,27 +84,22 @@ std::shared_ptr<const SceneDocs::Doc> SceneDocs::Get(const std::string& path) {
 }
 
 void SceneDocs::Preload(std::vector<std::string> paths) {
-#ifdef __EMSCRIPTEN__
-    std::lock_guard lock(mutex_);
-    std::reverse(paths.begin(), paths.end());
-    queue_.insert(queue_.begin(), paths.begin(), paths.end());
-#else
-    if (worker_.joinable())
-        worker_.join(); // an earlier list is done first
-    worker_ = std::thread([this, paths = std::move(paths)] {
-        for (const auto& path : paths) {
+    if (!workers)
+        return;
+    // a job a file: where work is pumped with the frames, a file a frame
+    for (auto& path : paths)
+        jobs_.push_back(workers->Post([this, path = std::move(path)] {
             {
                 std::lock_guard lock(mutex_);
-                if (stopping_)
-                    return;
                 if (docs_.count(path))
-                    continue;
+                    return;
             }
             auto doc = Read(path);
             std::lock_guard lock(mutex_);
             docs_.try_emplace(path, std::move(doc)); // the main thread may have parsed it meanwhile
-        }
-        // the loader checks every sprite and sound a scene names: one listing here spares a look-up per name
+        }));
+    // the loader checks every sprite and sound a scene names: one listing here spares a look-up per name
+    jobs_.push_back(workers->Post([this] {
         fs::path sources = AssetSourcesDir();
         auto sprites = ListNames(sources / "art", ".svg");
         auto sounds = ListNames(sources / "sounds", "");
@@ -117,26 +107,7 @@ void SceneDocs::Preload(std::vector<std::string> paths) {
         listedSprites_ = std::move(sprites);
         listedSounds_ = std::move(sounds);
         listed_ = true;
-    });
-#endif
-}
-
-void SceneDocs::Tick() {
-#ifdef __EMSCRIPTEN__
-    std::string path;
-    {
-        std::lock_guard lock(mutex_);
-        while (!queue_.empty() && docs_.count(queue_.back()))
-            queue_.pop_back();
-        if (queue_.empty())
-            return;
-        path = std::move(queue_.back());
-        queue_.pop_back();
-    }
-    auto doc = Read(path);
-    std::lock_guard lock(mutex_);
-    docs_.try_emplace(path, std::move(doc));
-#endif
+    }));
 }
 
 std::optional<bool> SceneDocs::ListedSprite(const std::string& name) const {

@@ -6,17 +6,17 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/platform/Workers.h"
+
 namespace engine {
 
 /// Scene and prefab files, each read and parsed once and kept: a scene switch builds from the parsed document
-/// instead of reading and parsing the file again. Preload parses a list of files ahead of need, on a worker
-/// thread (in the browser, which has none, one file at the end of each frame). A file changed on disk since it
-/// was parsed is parsed again.
+/// instead of reading and parsing the file again. Preload parses a list of files ahead of need, in the background.
+/// A file changed on disk since it was parsed is parsed again.
 class SceneDocs {
 public:
     /// One file: its parsed document, or why there is none.
@@ -34,12 +34,11 @@ public:
 
     /// The document of this file, parsed now unless it was already.
     std::shared_ptr<const Doc> Get(const std::string& path);
-    /// Parses these files ahead of need (the ones not parsed yet).
+    /// Parses these files ahead of need (the ones not parsed yet), on `workers` (none: not ahead).
     void Preload(std::vector<std::string> paths);
+    Workers* workers = nullptr;
     /// Every scene and prefab file under the scenes folder.
     static std::vector<std::string> AllFiles();
-    /// Browser: parses the next preloaded file. Elsewhere it does nothing.
-    void Tick();
     /// Files parsed so far.
     size_t Count() const;
 
@@ -50,7 +49,7 @@ public:
         std::map<std::string, bool, std::less<>> sprites, sounds;
     };
     AssetNames assetNames;
-    /// After the files, the worker lists the asset source folders once: whether a sprite ("art/<name>.svg") or
+    /// After the files, Preload lists the asset source folders once: whether a sprite ("art/<name>.svg") or
     /// a sound ("sounds/<name>.<any>") is there, or nothing yet (the list is not done: look on disk).
     std::optional<bool> ListedSprite(const std::string& name) const;
     std::optional<bool> ListedSound(const std::string& name) const;
@@ -61,9 +60,7 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<const Doc>> docs_;
-    std::vector<std::string> queue_; ///< browser: files still to preload, last first
-    std::thread worker_;
-    bool stopping_ = false;
+    std::vector<Workers::Ticket> jobs_; ///< Preload's
     bool listed_ = false;
     std::set<std::string, std::less<>> listedSprites_, listedSounds_;
 };

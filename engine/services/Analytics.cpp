@@ -1,7 +1,5 @@
 #include "engine/services/Analytics.h"
 
-#include <system_error>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -33,8 +31,8 @@ const char* DependencyStatusName(DependencyStatus status) {
 }
 
 Analytics::~Analytics() {
-    if (worker_.joinable())
-        worker_.join();
+    if (workers)
+        workers->Cancel(check_);
     OpenFile("");
 }
 
@@ -43,7 +41,7 @@ void Analytics::CheckAndFixDependenciesAsync() {
         return;
     started_ = true;
     auto check = dependencyCheck ? dependencyCheck : [] { return DependencyStatus::Available; };
-    // the completion runs on the worker: it only sets the flags
+    // the completion runs in the background: it only sets the flags
     auto run = [this, check] {
         DependencyStatus s = check();
         status_.store(int(s), std::memory_order_relaxed);
@@ -51,29 +49,16 @@ void Analytics::CheckAndFixDependenciesAsync() {
             ready_.store(true, std::memory_order_release);
         done_.store(true, std::memory_order_release);
     };
-#ifdef __EMSCRIPTEN__
-    // the browser build has no worker threads: the check completes at the next frame's pump instead
-    inline_ = run;
-#else
-    try {
-        worker_ = std::thread(run);
-    } catch (const std::system_error&) {
-        inline_ = run; // no thread to be had: the next frame runs it
-    }
-#endif
+    if (workers)
+        check_ = workers->Post(run);
+    else
+        run(); // nothing in the background: done now
 }
 
 void Analytics::Pump() {
-    if (inline_) {
-        auto run = std::move(inline_);
-        inline_ = nullptr;
-        run();
-    }
     if (reported_ || !done_.load(std::memory_order_acquire))
         return;
     reported_ = true;
-    if (worker_.joinable())
-        worker_.join();
     auto s = DependencyStatus(status_.load(std::memory_order_relaxed));
     if (s != DependencyStatus::Available)
         Log::Error(std::string("Could not resolve all Firebase dependencies: ") + DependencyStatusName(s));

@@ -4,7 +4,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <thread>
+
+#include "engine/platform/Workers.h"
 
 namespace engine {
 
@@ -23,10 +24,10 @@ enum class DependencyStatus {
 /// The status's name as the check spells it ("UnavailableMissing").
 const char* DependencyStatusName(DependencyStatus status);
 
-/// Game analytics: a dependency check that runs on a worker thread, then events forwarded one by one.
+/// Game analytics: a dependency check that runs in the background, then events forwarded one by one.
 ///
 /// Events raised before the check has succeeded, or after it failed, are dropped. The check's completion
-/// arrives on its worker thread and only sets atomics there; the main thread writes the failure line (Pump,
+/// arrives on a worker thread and only sets atomics there; the main thread writes the failure line (Pump,
 /// once a frame) and every event line, so the log and the game clock are only ever touched from the main thread.
 /// The developer's backend writes each forwarded event as the log line "analytics <name> <param>=<value>" and,
 /// when a file is open, as one JSON object per line with the game time.
@@ -37,8 +38,10 @@ public:
     Analytics(const Analytics&) = delete;
     Analytics& operator=(const Analytics&) = delete;
 
-    /// The check itself, run on the worker thread (the default finds everything available).
+    /// The check itself, run in the background (the default finds everything available).
     std::function<DependencyStatus()> dependencyCheck;
+    /// Where the check runs (the engine's; none: at once).
+    Workers* workers = nullptr;
 
     /// Starts the dependency check once per process run; later calls do nothing.
     void CheckAndFixDependenciesAsync();
@@ -58,7 +61,7 @@ public:
     bool FileWritten() const { return !fileFailed_; }
     /// Game time stamped on the JSON lines (the engine's).
     void SetClock(const double* gameTime) { clock_ = gameTime; }
-    /// Main thread, once a frame: writes the failure line of a finished check and joins its thread.
+    /// Main thread, once a frame: writes the failure line of a finished check.
     void Pump();
 
 private:
@@ -70,8 +73,7 @@ private:
     std::atomic<int> status_{0};
     bool started_ = false;
     bool reported_ = false;
-    std::thread worker_;
-    std::function<void()> inline_; ///< a check to run on the main thread (no worker threads here)
+    Workers::Ticket check_;
     std::FILE* file_ = nullptr;
     std::atomic<bool> fileFailed_{false};
     const double* clock_ = nullptr;

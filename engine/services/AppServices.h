@@ -47,6 +47,8 @@ public:
     bool quitRequested = false;
     /// The process's exit code once the app closes (0 unless QuitWithCode said otherwise).
     int exitCode = 0;
+    /// The app can close itself (a browser page cannot: it would only freeze); from the platform bundle.
+    bool canQuit = true;
     /// Addresses handed over so far (read by tests and the headless runner).
     std::vector<std::string> openedURLs;
     /// The platform bundle's way of opening an address (Platform::openLink; none headless or in tests).

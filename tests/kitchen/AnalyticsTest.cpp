@@ -13,15 +13,22 @@
 using engine::DependencyStatus;
 
 namespace {
+// The check to its end, and the frame that reports it.
 void WaitForCheck(engine::Engine& e) {
-    for (int i = 0; i < 5000 && !e.analytics.CheckDone(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    e.workers->RunAll();
     e.Frame(engine::kFixedStep);
+}
+// An engine whose check runs on a worker thread, as in the game.
+std::unique_ptr<engine::Engine> Threaded() {
+    engine::Platform platform;
+    platform.workers = engine::MakePlatformWorkers();
+    return std::make_unique<engine::Engine>(engine::EngineConfig{}, std::move(platform));
 }
 } // namespace
 
 TEST(Analytics, EventsBeforeTheCheckAreDroppedAndLaterOnesForwardedWithTheirParameter) {
-    engine::Engine e;
+    auto threaded = Threaded();
+    engine::Engine& e = *threaded;
     engine::LogCapture log;
     std::atomic<bool> release{false};
     e.analytics.dependencyCheck = [&] {
@@ -62,7 +69,8 @@ TEST(Analytics, AFailedCheckWritesOneErrorLineAndSilencesEveryLaterEvent) {
 
 // the check finishes on its worker while the main thread keeps sending: the sanitizer build runs this too
 TEST(Analytics, ACheckFinishingOnItsWorkerWhileEventsAreSentIsClean) {
-    engine::Engine e;
+    auto threaded = Threaded();
+    engine::Engine& e = *threaded;
     engine::LogCapture log;
     e.analytics.dependencyCheck = [] {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

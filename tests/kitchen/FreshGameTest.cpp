@@ -15,8 +15,7 @@
 // scene opened through the loading screen.
 TEST_F(KitchenFixture, FreshGamePlaysAllSixStagesAndSavesCakeZeroForTheDoll) {
     Boot();
-    for (int i = 0; i < 2000 && !engine->analytics.CheckDone(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    AnalyticsReady();
     std::string error;
     ASSERT_TRUE(engine::StartInputScript(*engine, engine::ScenesDir() + "/FreshGame.script", error)) << error;
     engine->input.onScreenshot = nullptr; // no pictures headless in the test

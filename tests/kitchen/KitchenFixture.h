@@ -9,11 +9,10 @@
 /// The real kitchen scene on a fresh install, with analytics ready as it is after the splash.
 class KitchenFixture : public ShellFixture {
 protected:
-    /// Runs the dependency check to its end (it runs on a worker thread).
+    /// Runs the dependency check to its end (started here unless a scene started it) and a frame.
     void AnalyticsReady() {
         engine->analytics.CheckAndFixDependenciesAsync();
-        for (int i = 0; i < 2000 && !engine->analytics.CheckDone(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        engine->workers->RunAll();
         play->Frames(1);
     }
     /// Opens the kitchen and lets the grating props arrive.

@@ -8,8 +8,7 @@
 // The shipped script, played from a fresh start the way `--script` plays it.
 TEST_F(KitchenFixture, TheShippedScriptPlaysFromTheMenuThroughTheGratingToTheBatter) {
     Boot();
-    for (int i = 0; i < 2000 && !engine->analytics.CheckDone(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    AnalyticsReady();
     std::string error;
     ASSERT_TRUE(engine::StartInputScript(*engine, engine::ScenesDir() + "/CakeGamePlay.script", error)) << error;
     engine->input.onScreenshot = nullptr; // no pictures headless in the test

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/adapters/AdmobAdsController.h"
+#include "ads/adapters/UnityAdsController.h"
 #include "engine/Engine.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Platform.h"
@@ -69,4 +71,23 @@ TEST(PlatformBundle, HeadlessRunsAreSilentAndKeepProgressInTheGivenFile) {
     Engine reread({}, HeadlessPlatform(options));
     EXPECT_EQ(reread.prefs->GetInt("CurrentCake", 0), 3);
     std::remove(file.c_str());
+}
+
+// A phone build's SDK bridges come in the bundle: the adapters reach them, and the simulated networks hear nothing.
+TEST(PlatformBundle, TheAdAdaptersTalkToTheBundlesAdSdks) {
+    Platform platform;
+    auto mobile = std::make_unique<AdSimulator>();
+    auto video = std::make_unique<AdSimulator>();
+    AdSimulator& givenMobile = *mobile;
+    AdSimulator& givenVideo = *video;
+    platform.mobileAds = std::move(mobile);
+    platform.videoAds = std::move(video);
+    Engine e({}, std::move(platform));
+    OrvaneStudio::AdmobAdsController admob;
+    OrvaneStudio::UnityAdsController unity;
+    admob.Init();
+    unity.Init();
+    EXPECT_FALSE(givenMobile.Calls().empty());
+    EXPECT_FALSE(givenVideo.Calls().empty());
+    EXPECT_TRUE(e.ads.Calls().empty());
 }

@@ -108,8 +108,8 @@ TEST(ScratchShape, ShapesOfTheShippedArtAreRead) {
     EXPECT_FALSE(shapes.Sample("fx/none", 8, 8, false, false, out));
 }
 
-// Shapes decoded ahead on the worker are the ones decoded on first use, whichever of the two gets to a page first
-// (the worker starts after its pause: some pages are asked for before it, the rest after it has them).
+// Shapes decoded ahead in the background are the ones decoded on first use, whichever of the two gets to a page
+// first: one page is asked for before the decoding starts, one while it runs, the rest after it is done.
 TEST(ScratchShape, ShapesDecodedAheadMatchTheOnesDecodedOnUse) {
     std::ifstream in(AssetsDir() + "/atlas.json");
     ASSERT_TRUE(in) << "built art needed";
@@ -119,19 +119,24 @@ TEST(ScratchShape, ShapesDecodedAheadMatchTheOnesDecodedOnUse) {
         onePerPage.try_emplace(v["page"].get<int>(), name);
     ASSERT_GT(onePerPage.size(), 2u);
 
+    auto pool = MakePlatformWorkers();
+    ASSERT_TRUE(pool->Threaded());
     SpriteShapes ahead, onUse;
-    ahead.DecodeAhead();
+    ahead.workers = pool.get();
+    ahead.aheadPause = std::chrono::milliseconds(0);
     std::vector<uint8_t> a, b;
-    bool first = true;
+    int asked = 0;
     for (auto& [page, name] : onePerPage) {
         SCOPED_TRACE(name);
+        if (asked == 1)
+            ahead.DecodeAhead();
         ASSERT_TRUE(onUse.Sample(name, 24, 24, false, true, b));
         ASSERT_TRUE(ahead.Sample(name, 24, 24, false, true, a));
         EXPECT_EQ(a, b);
-        if (first) // the rest once the worker is under way
-            std::this_thread::sleep_for(SpriteShapes::kAheadPause * 2);
-        first = false;
+        if (++asked == 2)
+            pool->RunAll(); // the rest decoded ahead
     }
-    SpriteShapes closedAtOnce; // closing before the worker's pause ends decodes nothing and does not wait
+    SpriteShapes closedAtOnce; // closing before the pause ends decodes nothing and does not wait it out
+    closedAtOnce.workers = pool.get();
     closedAtOnce.DecodeAhead();
 }

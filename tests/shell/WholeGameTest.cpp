@@ -190,8 +190,7 @@ TEST_P(WholeGame, TheWholeGamePlaysTwoRoundsFromAFreshInstall) {
     engine = std::make_unique<engine::Engine>(config, std::make_unique<engine::FilePreferences>(path));
     play = std::make_unique<frosting::test::Play>(*engine);
     Boot();
-    for (int i = 0; i < 2000 && !engine->analytics.CheckDone(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    AnalyticsReady();
     std::ifstream file(engine::ScenesDir() + "/WholeGame.script");
     std::stringstream text;
     text << file.rdbuf();

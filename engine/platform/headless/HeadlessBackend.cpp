@@ -26,6 +26,7 @@ private:
     bool Ready(Engine& engine) {
         if (!surface_) {
             renderer_ = std::make_unique<Renderer>();
+            renderer_->UseWorkers(engine.workers);
             renderer_->BeginLoad(AssetsDir()); // the disk work overlaps making the context
             std::string error;
             surface_ = GlSurface::CreateOffscreen(engine.ScreenWidth(), engine.ScreenHeight(), error);
@@ -71,6 +72,7 @@ std::unique_ptr<Backend> MakeHeadlessBackend() {
 Platform HeadlessPlatform(const AppOptions& options) {
     Platform platform;
     platform.http = HttpClient::MakePlatformClient();
+    platform.workers = MakePlatformWorkers();
     platform.prefs = NativePreferences(options);
     platform.keepPhoto = KeepPhotoInPictures;
     platform.languages = SystemLanguages();

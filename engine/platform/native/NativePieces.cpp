@@ -130,6 +130,10 @@ std::string Beside(const char* name) {
 }
 } // namespace
 
+std::vector<std::string> PlatformArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 DataPaths PlatformDataPaths() {
     return {Beside("scenes"), Beside("data"), Beside("assets")};
 }

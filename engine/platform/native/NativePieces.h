@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Workers.h"
 #include "engine/services/Preferences.h"
 
 namespace engine {
@@ -22,5 +23,7 @@ std::vector<std::string> SystemLanguages();
 /// Writes a photo's PNG into the pictures folder (made when missing) under `name` with " N" added before ".png",
 /// N the first number free, never over an existing file; the path written, empty (logged) on failure.
 std::string KeepPhotoInPictures(const std::string& name, const std::string& png);
+/// Background work on `threads` threads for the normal lane and one for the low lane.
+std::unique_ptr<Workers> MakeThreadPool(int threads);
 
 } // namespace engine

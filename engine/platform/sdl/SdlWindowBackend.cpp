@@ -63,6 +63,7 @@ std::string KeyName(SDL_Keycode key) {
 class SdlWindowBackend final : public Backend {
 public:
     int Run(Engine& engine, const AppOptions& options) override {
+        renderer_.UseWorkers(engine.workers);
         renderer_.BeginLoad(AssetsDir()); // the disk work overlaps opening the window
         std::string error;
         surface_ = GlSurface::CreateWindow("Frosting", options.width, options.height, error);
@@ -218,6 +219,7 @@ Platform DesktopPlatform(const AppOptions& options) {
     Platform platform;
     platform.soundDevice = OpenSpeakers;
     platform.http = HttpClient::MakePlatformClient();
+    platform.workers = MakePlatformWorkers();
     platform.prefs = NativePreferences(options);
     // straight to the system browser: SDL hands the address to the desktop, no shell in between
     platform.openLink = [](const std::string& url) { SDL_OpenURL(url.c_str()); };

@@ -164,6 +164,7 @@ private:
     /// One step of the start; false once it has failed (the page says why).
     bool StartStep() {
         if (startStep_++ == 0) {
+            renderer_->UseWorkers(engine_->workers);
             renderer_->BeginLoad(AssetsDir());
             FitCanvas();
             return true;
@@ -356,6 +357,7 @@ private:
         self->renderer_.reset();
         frosting_web_clear_gl_error(); // what the deletes of forgotten objects recorded
         self->renderer_ = std::make_unique<Renderer>();
+        self->renderer_->UseWorkers(self->engine_->workers);
         self->renderer_->BeginLoad(AssetsDir());
         if (!self->renderer_->Init(AssetsDir())) {
             Log::Error("Cannot start the renderer again after the WebGL context came back");

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/web/WebPageArguments.h"
 #include "engine/platform/web/WebPreferences.h"
 
 // clang-format off
@@ -39,6 +41,14 @@ EM_JS(void, frosting_web_download, (const char* name, const char* data, int size
 
 namespace engine {
 
+std::vector<std::string> PlatformArguments(int, char**) {
+    // a page has no command line: its address stands for one
+    PageArguments page = ReadThisPageArguments();
+    for (const auto& reason : page.ignored)
+        Log::Warning("page address: " + reason + "; left out");
+    return page.args;
+}
+
 DataPaths PlatformDataPaths() {
     return {"/scenes", "/data", "/assets"};
 }
@@ -47,6 +57,8 @@ Platform WebPlatform(const AppOptions&) {
     Platform platform;
     platform.soundDevice = OpenSpeakers;
     platform.http = HttpClient::MakePlatformClient();
+    platform.workers = MakePlatformWorkers();
+    platform.canQuit = false; // a page cannot close itself
     platform.prefs = std::make_unique<WebPreferences>();
     platform.openLink = [](const std::string& url) { frosting_web_open(url.c_str()); };
     platform.keepPhoto = [](const std::string& name, const std::string& png) {
