@@ -99,6 +99,7 @@ TEST(Workers, TheEngineDecodesAndParsesAheadOnThePoolWhileFramesRun) {
     e.Boot();
     for (int i = 0; i < 20; ++i)
         e.Frame(engine::kFixedStep); // the main thread asks for files and sounds the workers may be on
+    e.shapes.StopDecoding();         // the low lane gives way to everything: its page is dropped, not waited out
     e.workers->RunAll();
     e.Frame(engine::kFixedStep);
     EXPECT_GE(e.sceneDocs.Count(), engine::SceneDocs::AllFiles().size());
