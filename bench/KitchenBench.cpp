@@ -131,7 +131,6 @@ void BM_KitchenWholeRunFrameLogic(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        e->input.onScreenshot = nullptr;
         frames.clear();
         cpuFrames.clear();
         state.ResumeTiming();

@@ -284,20 +284,17 @@ Routine CakeManager::MoveToNextRoutine() {
     // the tool stays put away, its Drag switched off (a later step may use it again)
     if (toolHandle)
         SetDragging(toolHandle.Get(), false);
-    if (!e) {
-        stepRunning_ = false;
-        co_return;
+    if (e) {
+        e->tempCount += 1;
+        co_await Wait(0.5);
     }
-    e->tempCount += 1;
-    co_await Wait(0.5);
-    if (!e) {
-        stepRunning_ = false;
+    // the step is over: from here on a finished surface may start the next one
+    stepRunning_ = false;
+    if (!e)
         co_return;
-    }
 
     if (e->tempCount < e->Count()) {
         ShowInd(e.Get(), e->tempCount, true);
-        stepRunning_ = false;
         if (e->scratchObjectsType != ScratchObjectsType::Painting) {
             ToolMoveAndInd(toolsRefIn.Get(), true);
             InputEnabled(true);
@@ -312,7 +309,6 @@ Routine CakeManager::MoveToNextRoutine() {
     int finishedLength = e->Count();
     scratchObjectCounter += 1;
     if (scratchObjectCounter >= scratchObjectMax) {
-        stepRunning_ = false;
         MoveToAccessory();
         // the rubbing is over: every surface goes (the last group never plays; it only carries colour)
         for (auto& group : scratchObjectsData)
@@ -323,10 +319,8 @@ Routine CakeManager::MoveToNextRoutine() {
         co_return;
     }
     ScratchObjectsData* next = CurrentEntry();
-    if (!next) {
-        stepRunning_ = false;
+    if (!next)
         co_return;
-    }
     if (next->scratchObjectsType == ScratchObjectsType::Overlay) {
         if (GameObject* o = next->ObjectAt(finishedLength - 1))
             SetShown(o->Parent(), false);
@@ -334,7 +328,6 @@ Routine CakeManager::MoveToNextRoutine() {
             SetShown(o->Parent(), true);
         SetShown(overlays.Get(), true);
     }
-    stepRunning_ = false;
     if (next->scratchObjectsType == ScratchObjectsType::Painting) {
         ShowInd(next, next->tempCount, true);
         StartRoutine(SidePanelIn());

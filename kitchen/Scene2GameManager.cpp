@@ -410,13 +410,20 @@ Routine Scene2GameManager::EggBreakWait(Handle<GameObject> egg) {
         Log::Warning("an egg the current item does not list was dropped");
         co_return;
     }
+    // the item and the egg are looked up again after every wait: either may be gone by then
+    Item* it = nullptr;
+    auto alive = [&] {
+        it = itemHandle.Get();
+        return it && egg;
+    };
     for (;;) {
         co_await Wait(0.2);
-        Item* it = itemHandle.Get();
-        if (!it || !egg)
+        if (!alive())
             co_return;
         Tweens::LocalMove(egg.Get(), at(it->DragObjectPosUp, i), 0.2f);
         co_await Wait(0.3);
+        if (!alive())
+            co_return;
 
         Tweens::LocalMove(egg.Get(), at(it->DragObjectPosDown, i), 0.2f).Ease(Ease::OutBounce);
         if (eggHit)
@@ -425,6 +432,8 @@ Routine Scene2GameManager::EggBreakWait(Handle<GameObject> egg) {
                     h->Play();
             });
         co_await Wait(0.3);
+        if (!alive())
+            co_return;
 
         Log::Info(std::to_string(eggCounter));
         if (GameObject* crack = egg->Child(eggCounter))
@@ -434,16 +443,17 @@ Routine Scene2GameManager::EggBreakWait(Handle<GameObject> egg) {
         if (eggCounter >= kKnocksPerEgg)
             break;
     }
-    Item* it = itemHandle.Get();
-    if (!it || !egg)
-        co_return;
     Log::Info(std::to_string(it->count + 1));
     it->count += kEggsCountTwo;
     eggCounter = 0;
     co_await Wait(0.3);
+    if (!alive())
+        co_return;
 
     Tweens::LocalMove(egg.Get(), at(it->DragObjectPosBreak, i), 0.3f);
     co_await Wait(0.5);
+    if (!alive())
+        co_return;
 
     for (int k = 0; k < egg->ChildCount(); ++k)
         ShowPicture(egg->Child(k), false);
@@ -452,10 +462,8 @@ Routine Scene2GameManager::EggBreakWait(Handle<GameObject> egg) {
         s->SetEnabled(true);
     }
     co_await Wait(0.2);
-
-    if (!itemHandle || !egg)
+    if (!alive())
         co_return;
-    it = itemHandle.Get();
     if (it->pour)
         it->pour->Play();
     if (GameObject* layer = it->Layer(i)) {

@@ -11,7 +11,6 @@ struct LogState {
     std::atomic<const std::atomic<double>*> clock{nullptr};
     FILE* file = nullptr;
     bool fileFailed = false;
-    LogLevel minLevel = LogLevel::Debug;
     std::mutex mutex; // the analytics check may finish on a worker thread
     ~LogState() {
         if (file)
@@ -31,8 +30,6 @@ void DefaultSink(LogLevel level, double t, std::string_view text) {
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    if (level < s.minLevel)
-        return;
     const std::atomic<double>* clock = s.clock.load();
     double t = clock ? clock->load(std::memory_order_relaxed) : 0.0;
     if (s.file) {
@@ -61,10 +58,6 @@ bool Log::FileWritten() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     return !s.fileFailed;
-}
-
-void Log::SetMinLevel(LogLevel level) {
-    State().minLevel = level;
 }
 
 bool Log::OpenFile(const std::string& path) {

@@ -28,8 +28,6 @@ public:
     static bool FileWritten();
     /// Also writes "<game time, 3 decimals> <text>" lines to this file (empty path stops).
     static bool OpenFile(const std::string& path);
-    /// Lowest level passed to the sink.
-    static void SetMinLevel(LogLevel level);
 };
 
 /// Captures log lines for a test while it lives; restores the previous sink after.

@@ -67,7 +67,8 @@ public:
     /// A source of synthetic events (the input script), run at the start of BeginFrame so what it injects
     /// counts in the same frame.
     std::function<void(Engine&)> feed;
-    /// Writes a picture of the screen to a file (set by the renderer; the input script's `screenshot` calls it).
+    /// Writes a picture of the screen to a file: installed by a backend that draws (headless on demand, the window,
+    /// the page) for the time it runs; the scripts' `screenshot` lines call it and do nothing without it (tests).
     std::function<void(const std::string& file)> onScreenshot;
     /// Sends press, drag and release to touch areas after the interface had its turn.
     void Dispatch(Engine& engine);

@@ -12,7 +12,6 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#include <stb_image.h>
 #pragma GCC diagnostic pop
 
 namespace engine {
@@ -86,18 +85,6 @@ bool Texture::Create(int width, int height, TextureFormat format, const uint8_t*
     height_ = height;
     format_ = format;
     return true;
-}
-
-bool Texture::LoadPng(const std::string& path) {
-    int w = 0, h = 0, n = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!data) {
-        Log::Error("Cannot read the texture " + path + ": " + stbi_failure_reason());
-        return false;
-    }
-    bool ok = Create(w, h, TextureFormat::Rgba, data);
-    stbi_image_free(data);
-    return ok;
 }
 
 void Texture::Update(int x, int y, int w, int h, const uint8_t* pixels, int stride) {

@@ -26,8 +26,6 @@ public:
 
     /// Creates from tightly packed rows, top row first (null pixels: uninitialised).
     bool Create(int width, int height, TextureFormat format, const uint8_t* pixels, bool smooth = true);
-    /// Loads a PNG file; logs and returns false when it cannot be read.
-    bool LoadPng(const std::string& path);
     /// Replaces a rectangle; `pixels` has `stride` bytes a row. Copies the rows when they are not tight
     /// (GLES2 has no unpack row length).
     void Update(int x, int y, int w, int h, const uint8_t* pixels, int stride);

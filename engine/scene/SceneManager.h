@@ -38,7 +38,6 @@ public:
     /// Asks for a scene by name; unknown names log an error and load nothing.
     void Load(const std::string& name);
     void Load(int buildIndex);
-    bool HasPending() const { return pending_.has_value(); }
     /// Unloads the open scene (except kept objects) and builds the asked one. Called at the end of a frame.
     void ApplyPending(Engine& engine);
 

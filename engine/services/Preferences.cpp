@@ -194,13 +194,6 @@ void Preferences::DeleteKey(std::string_view key) {
     dirty_ = true;
 }
 
-void Preferences::DeleteAll() {
-    if (values_.empty())
-        return;
-    values_.clear();
-    dirty_ = true;
-}
-
 namespace {
 
 std::vector<PrefsMenders::Mend>& Menders() {

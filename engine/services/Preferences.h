@@ -25,8 +25,6 @@ public:
     void SetInt(std::string_view key, int value);
     /// The key was written.
     bool HasKey(std::string_view key) const;
-    /// Forgets every key.
-    void DeleteAll();
     /// Forgets one key (it reads as never written again).
     void DeleteKey(std::string_view key);
     /// Something changed since the last Persist.

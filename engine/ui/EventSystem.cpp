@@ -85,14 +85,6 @@ EventSystem* EventSystem::Current() {
     return e ? e->eventSystem.Get() : nullptr;
 }
 
-EventSystem* EventSystem::Ensure(Engine& engine) {
-    if (EventSystem* es = Current())
-        return es;
-    GameObject* obj = engine.world.Create("EventSystem");
-    engine.world.KeepAcrossLoads(obj);
-    return obj->Add<EventSystem>();
-}
-
 void EventSystem::RaycastAll(Vec2 world, std::vector<GameObject*>& out) const {
     out.clear();
     if (!Camera::InPlayArea(world))

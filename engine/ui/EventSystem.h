@@ -37,8 +37,6 @@ public:
 
     /// The enabled event system, or null.
     static EventSystem* Current();
-    /// The current one, or a new one on an object kept across scene loads.
-    static EventSystem* Ensure(Engine& engine);
 
     /// The control pressed last (it stays selected until another is pressed).
     GameObject* currentSelectedGameObject() const { return selected_.Get(); }

@@ -266,7 +266,6 @@ TEST_F(AdDemoScreen, ItsScriptPlaysEveryPath) {
     play->Load("AdDemo");
     std::string error;
     ASSERT_TRUE(engine::StartInputScript(*engine, engine::ScenesDir() + "/AdDemo.script", error)) << error;
-    engine->input.onScreenshot = nullptr;
     play->Advance(27);
     for (const char* line :
          {"RoundRobin", "Rewarded Video Completed! Here is the Reward!",
@@ -374,7 +373,6 @@ TEST_F(KitchenFixture, OfflineTheGamePlaysToTheDollSceneWithNoPanelInTheWay) {
     Boot();
     std::string error;
     ASSERT_TRUE(engine::StartInputScript(*engine, engine::ScenesDir() + "/FreshGame.script", error)) << error;
-    engine->input.onScreenshot = nullptr;
     std::vector<std::string> scenesWithAPanel;
     for (int second = 0; second < 175; ++second) {
         play->Advance(1);

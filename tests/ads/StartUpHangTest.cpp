@@ -29,6 +29,7 @@
 #include "shell/GameManager1.h"
 #include "tests/ads/AdsTestSupport.h"
 #include "tests/ads/LoopbackServer.h"
+#include "tests/support/Missing.h"
 
 using namespace OrvaneStudio;
 using Clock = std::chrono::steady_clock;
@@ -196,7 +197,7 @@ TEST(AdsStartUpHang, NameServerThatNeverAnswersKeepsTheSplashDrawing) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (!ok)
-        GTEST_SKIP() << "no private name server on this machine: " << why;
+        FROSTING_MISSING("a private name server (user and network namespaces): " << why);
     ExpectSplashWentOn(r, "silent name server");
     RecordProperty("max_frame_ms", std::to_string(r.maxFrameMs));
 }

@@ -130,3 +130,6 @@ protected:
 
     int level_ = 0;
 };
+
+/// The fixture for a table of cases: one fresh game each.
+template <class Case> class DollCakeCases : public DollCakeFixture, public ::testing::WithParamInterface<Case> {};

@@ -28,59 +28,54 @@ std::string Picture(int slot, int index) {
 } // namespace
 
 // Each level's shipped script: unwrap, paint, print, accessories, nine stamp taps, the first cake, submit.
-TEST_F(DollCakeFixture, EveryLevelsShippedScriptDressesTheDollAndSeatsHerOnTheSavedCake) {
-    for (int level = 0; level < 8; ++level) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        TearDown();
-        SetUp();
-        SaveCake(kBaked);
-        GameManager1::Instance().level = level;
-        play->Load("DollCakeGamePlay");
-        std::string error;
-        ASSERT_TRUE(engine::StartInputScript(
-            *engine, engine::ScenesDir() + "/DollCake" + std::to_string(level) + ".script", error))
-            << error;
-        engine->input.onScreenshot = nullptr;
-        level_ = level;
-        play->Advance(47);
-        ASSERT_EQ(play->SceneName(), "DollCakeGamePlay");
-        CakeManager* m = Manager();
-        ASSERT_NE(m, nullptr);
-        EXPECT_EQ(m->scratchObjectCounter, m->scratchObjectMax);
-        EXPECT_EQ(m->accessoryCount, int(m->Buttons.size()));
-        EXPECT_TRUE(m->DollFinished());
-        EXPECT_EQ(Stamps(), CakeManager::kTapsPerAccessory); // the ninth tap asked for more instead
-        EXPECT_EQ(SpriteOf(m->character.Get()), "doll/doll" + std::to_string(level) + "_done");
-        EXPECT_EQ(m->character->Parent(), m->Cake.Get());
-        for (int k = 0; k < 9; ++k)
-            EXPECT_EQ(SpriteOf(m->Cake->Child(k / 3)->Child(k % 3)), Picture(k % 3, kBaked[size_t(k)]));
-        EXPECT_TRUE(play->Object(P("Submit"))->ActiveSelf());
-        EXPECT_EQ(Count("Doll cake submitted"), 1);
-        for (const auto& line : play->Log().Lines())
-            EXPECT_EQ(line.find("scenes/"), std::string::npos) << "a scene problem: " << line;
-    }
+using EveryLevel = DollCakeCases<int>;
+TEST_P(EveryLevel, ItsShippedScriptDressesTheDollAndSeatsHerOnTheSavedCake) {
+    const int level = GetParam();
+    SaveCake(kBaked);
+    GameManager1::Instance().level = level;
+    play->Load("DollCakeGamePlay");
+    std::string error;
+    ASSERT_TRUE(
+        engine::StartInputScript(*engine, engine::ScenesDir() + "/DollCake" + std::to_string(level) + ".script", error))
+        << error;
+    level_ = level;
+    play->Advance(47);
+    ASSERT_EQ(play->SceneName(), "DollCakeGamePlay");
+    CakeManager* m = Manager();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->scratchObjectCounter, m->scratchObjectMax);
+    EXPECT_EQ(m->accessoryCount, int(m->Buttons.size()));
+    EXPECT_TRUE(m->DollFinished());
+    EXPECT_EQ(Stamps(), CakeManager::kTapsPerAccessory); // the ninth tap asked for more instead
+    EXPECT_EQ(SpriteOf(m->character.Get()), "doll/doll" + std::to_string(level) + "_done");
+    EXPECT_EQ(m->character->Parent(), m->Cake.Get());
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(SpriteOf(m->Cake->Child(k / 3)->Child(k % 3)), Picture(k % 3, kBaked[size_t(k)]));
+    EXPECT_TRUE(play->Object(P("Submit"))->ActiveSelf());
+    EXPECT_EQ(Count("Doll cake submitted"), 1);
+    for (const auto& line : play->Log().Lines())
+        EXPECT_EQ(line.find("scenes/"), std::string::npos) << "a scene problem: " << line;
 }
+INSTANTIATE_TEST_SUITE_P(DollCake, EveryLevel, ::testing::Range(0, 8));
 
 // Button i shows saved cake i; a child with no saved cake gets the level's own.
-TEST_F(DollCakeFixture, TheCakeChoiceHoldsTheReadyCakeOrEverySavedCakeWithItsOwnPictures) {
+using CakeChoice = DollCakeCases<int>;
+TEST_P(CakeChoice, HoldsTheReadyCakeOrEverySavedCakeWithItsOwnPictures) {
     const std::vector<SavedCake> baked = {kBaked, {0, 0, 0, 1, 1, 1, 2, 2, 2}, {7, 6, 5, 4, 3, 2, 1, 0, 7}};
-    for (int saved : {0, 1, 3}) {
-        SCOPED_TRACE(std::to_string(saved) + " saved");
-        TearDown();
-        SetUp();
-        for (int c = 0; c < saved; ++c)
-            SaveCake(baked[size_t(c)]);
-        Open(2);
-        GameObject* content = Manager()->Parent.Get();
-        ASSERT_EQ(content->ChildCount(), saved == 0 ? 1 : saved);
-        for (int c = 0; c < content->ChildCount(); ++c)
-            for (int k = 0; k < 9; ++k) {
-                int want = saved == 0 ? Manager()->readyCake[size_t(k)] : baked[size_t(c)][size_t(k)];
-                EXPECT_EQ(SpriteOf(content->Child(c)->Child(k / 3)->Child(k % 3)), Picture(k % 3, want))
-                    << "cake " << c << " picture " << k;
-            }
-    }
+    const int saved = GetParam();
+    for (int c = 0; c < saved; ++c)
+        SaveCake(baked[size_t(c)]);
+    Open(2);
+    GameObject* content = Manager()->Parent.Get();
+    ASSERT_EQ(content->ChildCount(), saved == 0 ? 1 : saved);
+    for (int c = 0; c < content->ChildCount(); ++c)
+        for (int k = 0; k < 9; ++k) {
+            int want = saved == 0 ? Manager()->readyCake[size_t(k)] : baked[size_t(c)][size_t(k)];
+            EXPECT_EQ(SpriteOf(content->Child(c)->Child(k / 3)->Child(k % 3)), Picture(k % 3, want))
+                << "cake " << c << " picture " << k;
+        }
 }
+INSTANTIATE_TEST_SUITE_P(SavedCakes, CakeChoice, ::testing::Values(0, 1, 3));
 
 // A picture number from a longer kitchen panel than ours shows the first picture and says so.
 TEST_F(DollCakeFixture, ASavedPictureOutsideTheListShowsTheFirst) {

@@ -24,39 +24,37 @@ bool Locked(frosting::test::Play& play, const std::string& colour) {
 
 // A locked colour asks for a video; its reward unlocks the colour for this visit. A reward that comes after the
 // child has left the scene finds nothing to change (the sanitizer build watches for a touch of a freed object).
-TEST_F(DollCakeFixture, ARewardUnlocksItsColourAndOneAfterLeavingDoesNothing) {
-    for (bool leave : {false, true}) {
-        SCOPED_TRACE(leave ? "left before the reward" : "stayed");
-        TearDown();
-        SetUp();
-        StartAds(*engine, *play);
-        Open(0);
-        FinishSurface();
-        play->Advance(3.2);
-        std::string c6 = P("SidePanel/Viewport/Colours/C6");
-        ASSERT_TRUE(Locked(*play, c6));
+using ColourReward = DollCakeCases<bool>;
+TEST_P(ColourReward, UnlocksItsColourAndOneAfterLeavingDoesNothing) {
+    const bool leave = GetParam();
+    StartAds(*engine, *play);
+    Open(0);
+    FinishSurface();
+    play->Advance(3.2);
+    std::string c6 = P("SidePanel/Viewport/Colours/C6");
+    ASSERT_TRUE(Locked(*play, c6));
+    play->Tap(c6);
+    play->Frames(2);
+    ASSERT_TRUE(engine->ads.FullScreenUp()) << "no rewarded video came up";
+    if (leave) {
+        engine->scenes.Load("MainMenu");
+        engine->scenes.ApplyPending(*engine);
+    }
+    for (int i = 0; i < 60 * 12 && engine->ads.FullScreenUp(); ++i) {
+        play->Frames(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    engine->ads.AdvanceClock(10);
+    play->Frames(5);
+    ASSERT_FALSE(engine->ads.FullScreenUp());
+    if (!leave) {
+        EXPECT_FALSE(Locked(*play, c6));
+        EXPECT_TRUE(Manager()->ChoosingColour()); // unlocking does not paint; a second press does
         play->Tap(c6);
-        play->Frames(2);
-        ASSERT_TRUE(engine->ads.FullScreenUp()) << "no rewarded video came up";
-        if (leave) {
-            engine->scenes.Load("MainMenu");
-            engine->scenes.ApplyPending(*engine);
-        }
-        for (int i = 0; i < 60 * 12 && engine->ads.FullScreenUp(); ++i) {
-            play->Frames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        engine->ads.AdvanceClock(10);
-        play->Frames(5);
-        ASSERT_FALSE(engine->ads.FullScreenUp());
-        if (!leave) {
-            EXPECT_FALSE(Locked(*play, c6));
-            EXPECT_TRUE(Manager()->ChoosingColour()); // unlocking does not paint; a second press does
-            play->Tap(c6);
-            play->Advance(1.5);
-            EXPECT_FALSE(Manager()->ChoosingColour());
-        } else {
-            EXPECT_EQ(play->SceneName(), "MainMenu");
-        }
+        play->Advance(1.5);
+        EXPECT_FALSE(Manager()->ChoosingColour());
+    } else {
+        EXPECT_EQ(play->SceneName(), "MainMenu");
     }
 }
+INSTANTIATE_TEST_SUITE_P(LeftBeforeTheReward, ColourReward, ::testing::Bool());

@@ -50,27 +50,26 @@ TEST_F(DollCakeFixture, TheFirstContestIsWonAndFiftyBitesEatTheCake) {
 }
 
 // Next raises "CurrentCake" while it is 7 or less and moves the level on; after the eighth doll the first.
-TEST_F(DollCakeFixture, NextCountsTheCakeAndAfterTheLastDollComesTheFirst) {
-    struct Case {
-        int level, currentCake, wantLevel, wantCurrent;
-    };
-    for (Case c : {Case{0, 0, 1, 1}, Case{6, 7, 7, 8}, Case{7, 8, 0, 8}}) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
-        TearDown();
-        SetUp();
-        prefs().SetInt(PrefKeys::CurrentCake, c.currentCake);
-        GameManager1::Instance().level = c.level;
-        play->Load("DollCakeGamePlay");
-        play->Frames(2);
-        Tasting()->MoveToLevel();
-        Tasting()->MoveToLevel(); // a second press goes nowhere further
-        EXPECT_EQ(GameManager1::Instance().level, c.wantLevel);
-        EXPECT_EQ(prefs().GetInt(PrefKeys::CurrentCake), c.wantCurrent);
-        EXPECT_EQ(GameManager1::Instance().sceneSave, "CGP");
-    }
-    // a level past the dolls plays the last one
-    TearDown();
-    SetUp();
+struct NextCase {
+    int level, currentCake, wantLevel, wantCurrent;
+};
+using Next = DollCakeCases<NextCase>;
+TEST_P(Next, CountsTheCakeAndAfterTheLastDollComesTheFirst) {
+    const NextCase c = GetParam();
+    prefs().SetInt(PrefKeys::CurrentCake, c.currentCake);
+    GameManager1::Instance().level = c.level;
+    play->Load("DollCakeGamePlay");
+    play->Frames(2);
+    Tasting()->MoveToLevel();
+    Tasting()->MoveToLevel(); // a second press goes nowhere further
+    EXPECT_EQ(GameManager1::Instance().level, c.wantLevel);
+    EXPECT_EQ(prefs().GetInt(PrefKeys::CurrentCake), c.wantCurrent);
+    EXPECT_EQ(GameManager1::Instance().sceneSave, "CGP");
+}
+INSTANTIATE_TEST_SUITE_P(Levels, Next,
+                         ::testing::Values(NextCase{0, 0, 1, 1}, NextCase{6, 7, 7, 8}, NextCase{7, 8, 0, 8}));
+
+TEST_F(DollCakeFixture, ALevelPastTheDollsPlaysTheLastOne) {
     GameManager1::Instance().level = 11;
     play->Load("DollCakeGamePlay");
     play->Frames(2);
@@ -78,25 +77,23 @@ TEST_F(DollCakeFixture, NextCountsTheCakeAndAfterTheLastDollComesTheFirst) {
 }
 
 // The contest tune replaces the scene's music, unless the music is switched off.
-TEST_F(DollCakeFixture, TheContestTunePlaysOnlyWithTheMusicOn) {
-    for (int musicOff : {0, 1}) {
-        SCOPED_TRACE("MusicB " + std::to_string(musicOff));
-        TearDown();
-        SetUp();
-        prefs().SetInt(PrefKeys::MusicB, musicOff);
-        GameObject* player = engine->world.Create("GamePlayMusicPlayer");
-        engine->world.KeepAcrossLoads(player);
-        auto* music = player->Add<engine::SoundSource>();
-        music->clip.name = "music/dollcake";
-        music->loop = true;
-        if (!musicOff)
-            music->Play();
-        PlayToSubmit(0);
-        play->Advance(3.5);
-        EXPECT_EQ(music->clip.name, musicOff ? "music/dollcake" : "music/contest");
-        EXPECT_EQ(music->IsPlaying(), !musicOff);
-    }
+using ContestTune = DollCakeCases<int>;
+TEST_P(ContestTune, PlaysOnlyWithTheMusicOn) {
+    const int musicOff = GetParam();
+    prefs().SetInt(PrefKeys::MusicB, musicOff);
+    GameObject* player = engine->world.Create("GamePlayMusicPlayer");
+    engine->world.KeepAcrossLoads(player);
+    auto* music = player->Add<engine::SoundSource>();
+    music->clip.name = "music/dollcake";
+    music->loop = true;
+    if (!musicOff)
+        music->Play();
+    PlayToSubmit(0);
+    play->Advance(3.5);
+    EXPECT_EQ(music->clip.name, musicOff ? "music/dollcake" : "music/contest");
+    EXPECT_EQ(music->IsPlaying(), !musicOff);
 }
+INSTANTIATE_TEST_SUITE_P(MusicB, ContestTune, ::testing::Values(0, 1));
 
 // Submitting covers the change to the contest with the loading overlay: it stays drawn (and fills) while the
 // room behind it turns into the contest, and goes with the interstitial.

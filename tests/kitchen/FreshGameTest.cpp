@@ -18,7 +18,6 @@ TEST_F(KitchenFixture, FreshGamePlaysAllSixStagesAndSavesCakeZeroForTheDoll) {
     AnalyticsReady();
     std::string error;
     ASSERT_TRUE(engine::StartInputScript(*engine, engine::ScenesDir() + "/FreshGame.script", error)) << error;
-    engine->input.onScreenshot = nullptr; // no pictures headless in the test
     play->Advance(175);
 
     EXPECT_EQ(Count("stage 6 requested"), 1);
@@ -87,7 +86,6 @@ TEST_F(KitchenFixture, MoreCreamYesRunsTheCreamPathBackToTheLayerCakeWhichEndsIt
         a.time += opened;
     auto player = std::make_shared<engine::InputScriptPlayer>(std::move(actions));
     engine->input.feed = [player](engine::Engine& e) { player->Step(e); };
-    engine->input.onScreenshot = nullptr;
     for (int i = 0; i < 60 && Count("stage 6 requested") < 2; ++i)
         play->Advance(1.0);
     ASSERT_EQ(Count("stage 6 requested"), 2) << "the cream path reaches the layer cake";

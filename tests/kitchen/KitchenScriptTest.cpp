@@ -11,7 +11,6 @@ TEST_F(KitchenFixture, TheShippedScriptPlaysFromTheMenuThroughTheGratingToTheBat
     AnalyticsReady();
     std::string error;
     ASSERT_TRUE(engine::StartInputScript(*engine, engine::ScenesDir() + "/CakeGamePlay.script", error)) << error;
-    engine->input.onScreenshot = nullptr; // no pictures headless in the test
     play->Advance(18.5);
     int kitchen = play->Log().IndexOf("Loaded scene CakeGamePlay");
     ASSERT_GE(kitchen, 0);

@@ -27,7 +27,6 @@ protected:
     void Script(const std::string& name) {
         std::string error;
         ASSERT_TRUE(engine::StartInputScript(*engine, engine::ScenesDir() + "/" + name, error)) << error;
-        engine->input.onScreenshot = nullptr;
     }
     /// Lines containing `part`, in order, with their times.
     std::vector<double> TimesOf(const std::string& part) const {

@@ -151,62 +151,59 @@ TEST_F(LayerCakeFixture, CutsUnlockTheMadeCreamsAndSkipAColourOutsideThePanel) {
 
 // Double presses: whatever is pressed twice, or pressed while something is being applied, exactly one layer
 // advances, the cake is saved once and the next scene is loaded once.
-TEST_F(LayerCakeFixture, DoublePressesNeverSkipALayerOrSaveTwice) {
-    struct Case {
-        const char* what;
-        int layer;     // which layer the extra presses hit
-        bool onColour; // a colour pressed again (else a decoration)
-        int gapFrames; // frames between the two presses
-    };
-    const Case cases[] = {
-        {"colour twice in one frame apart", 0, true, 1},
-        {"colour again while the spatula comes", 1, true, 12},
-        {"decoration twice mid-cake", 0, false, 1},
-        {"decoration again while it grows", 1, false, 20},
-        {"last decoration twice", 2, false, 1},
-        {"last decoration again while the cake is saved", 2, false, 40},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        Open();
-        BringIn();
-        CutBoth();
-        for (int L = 0; L < 3; ++L) {
-            for (int coat = 0; coat < 2; ++coat) {
-                TapColour(0);
-                if (c.onColour && c.layer == L) {
-                    play->Frames(c.gapFrames);
-                    TapColour(0);
-                }
-                play->Advance(0.6);
-                RubLayer(L);
-                EXPECT_EQ(stage->cakeCount, L);
-                EXPECT_EQ(stage->zeroOrOne1, coat + 1);
-            }
-            TapDecor(L == 0 ? "Decor1" : "Decor4");
-            if (!c.onColour && c.layer == L) {
+struct DoublePress {
+    const char* what;
+    int layer;     // which layer the extra presses hit
+    bool onColour; // a colour pressed again (else a decoration)
+    int gapFrames; // frames between the two presses
+};
+class DoublePresses : public LayerCakeFixture, public ::testing::WithParamInterface<DoublePress> {};
+TEST_P(DoublePresses, NeverSkipALayerOrSaveTwice) {
+    const DoublePress& c = GetParam();
+    SCOPED_TRACE(c.what);
+    Open();
+    BringIn();
+    CutBoth();
+    for (int L = 0; L < 3; ++L) {
+        for (int coat = 0; coat < 2; ++coat) {
+            TapColour(0);
+            if (c.onColour && c.layer == L) {
                 play->Frames(c.gapFrames);
-                TapDecor("Decor5"); // a different one: the one pressed first is kept
+                TapColour(0);
             }
-            if (L < 2) {
-                play->Advance(2.2);
-                EXPECT_EQ(stage->cakeCount, L + 1);
-                EXPECT_EQ(stage->zeroOrOne1, 0);
-            }
+            play->Advance(0.6);
+            RubLayer(L);
+            EXPECT_EQ(stage->cakeCount, L);
+            EXPECT_EQ(stage->zeroOrOne1, coat + 1);
         }
-        play->Advance(2.0);
-        EXPECT_EQ(prefs().GetInt(PrefKeys::BakeCakeTotal), 1);
-        EXPECT_EQ(LoadingLoads(), 1);
-        SavedCakes::Cake cake = SavedCakes::Read(prefs(), 0);
-        for (int l = 0; l < 3; ++l) {
-            EXPECT_EQ(cake.choice[l][0], 0);
-            EXPECT_EQ(cake.choice[l][1], 0);
-            EXPECT_EQ(cake.choice[l][2], l == 0 ? 1 : 4) << "layer " << l;
+        TapDecor(L == 0 ? "Decor1" : "Decor4");
+        if (!c.onColour && c.layer == L) {
+            play->Frames(c.gapFrames);
+            TapDecor("Decor5"); // a different one: the one pressed first is kept
+        }
+        if (L < 2) {
+            play->Advance(2.2);
+            EXPECT_EQ(stage->cakeCount, L + 1);
+            EXPECT_EQ(stage->zeroOrOne1, 0);
         }
     }
+    play->Advance(2.0);
+    EXPECT_EQ(prefs().GetInt(PrefKeys::BakeCakeTotal), 1);
+    EXPECT_EQ(LoadingLoads(), 1);
+    SavedCakes::Cake cake = SavedCakes::Read(prefs(), 0);
+    for (int l = 0; l < 3; ++l) {
+        EXPECT_EQ(cake.choice[l][0], 0);
+        EXPECT_EQ(cake.choice[l][1], 0);
+        EXPECT_EQ(cake.choice[l][2], l == 0 ? 1 : 4) << "layer " << l;
+    }
 }
+INSTANTIATE_TEST_SUITE_P(LayerCake, DoublePresses,
+                         ::testing::Values(DoublePress{"colour twice in one frame apart", 0, true, 1},
+                                           DoublePress{"colour again while the spatula comes", 1, true, 12},
+                                           DoublePress{"decoration twice mid-cake", 0, false, 1},
+                                           DoublePress{"decoration again while it grows", 1, false, 20},
+                                           DoublePress{"last decoration twice", 2, false, 1},
+                                           DoublePress{"last decoration again while the cake is saved", 2, false, 40}));
 
 // After a decoration the next layer drops on and the colours come back: a colour pressed while they are still
 // sliding in does nothing and makes no sound; one pressed once they are in (1.2 s) starts the next coat.

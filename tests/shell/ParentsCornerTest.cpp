@@ -91,7 +91,6 @@ TEST_F(ParentsCornerFixture, ScriptOpensTheCornerSwitchesMusicOffAndStartsAFresh
     Boot();
     std::string error;
     ASSERT_TRUE(engine::StartInputScript(*engine, engine::ScenesDir() + "/ParentsCorner.script", error)) << error;
-    engine->input.onScreenshot = nullptr;
     play->Advance(10.5);
     ASSERT_NE(ParentsCorner::Showing(), nullptr) << "the script's gate answer missed: the log names the number";
     EXPECT_TRUE(Unlocked(3));

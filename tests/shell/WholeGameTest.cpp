@@ -199,7 +199,6 @@ TEST_P(WholeGame, TheWholeGamePlaysTwoRoundsFromAFreshInstall) {
     ASSERT_TRUE(engine::ParseInputScript(text.str(), actions, error)) << error;
     ASSERT_FALSE(actions.empty());
     ASSERT_TRUE(engine::StartInputScript(*engine, engine::ScenesDir() + "/WholeGame.script", error)) << error;
-    engine->input.onScreenshot = nullptr; // no pictures headless in the test
     ReachWatch reach;
     while (engine->time.gameTime < actions.back().time && !engine->app.quitRequested) {
         play->Frames(1);
