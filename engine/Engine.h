@@ -52,7 +52,8 @@ public:
     /// An engine on a platform's pieces (a backend's bundle: sound, HTTP, preferences, links).
     Engine(EngineConfig config, Platform platform);
     /// An engine with no platform pieces but these preferences (tests): silent, memory preferences when null,
-    /// the build's HTTP client, addresses only recorded, background work stepped with the frames.
+    /// the build's HTTP client, addresses only recorded, background work done only when a test asks
+    /// (`workers->RunAll()`).
     explicit Engine(EngineConfig config = {}, std::unique_ptr<Preferences> prefs = nullptr);
     ~Engine();
     Engine(const Engine&) = delete;

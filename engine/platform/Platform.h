@@ -36,8 +36,8 @@ struct Platform {
     std::vector<std::string> languages;
     /// The app can close itself (a browser page cannot).
     bool canQuit = true;
-    /// Background work: decoding pictures and sounds, parsing scene files, the analytics check (null: stepped
-    /// with the frames, every run the same, as tests want).
+    /// Background work: decoding pictures and sounds, parsing scene files, the analytics check (null: done only when
+    /// a test asks, every run the same).
     std::shared_ptr<Workers> workers;
     /// The ad network SDKs the adapters talk to: the mobile ads SDK (banners, rectangles, interstitials,
     /// rewarded and app-open ads) and the video ads SDK. Null: the engine's simulated networks (`Engine::ads`),

@@ -102,17 +102,7 @@ void Workers::Pump() {
             }
             if (job)
                 Run(job);
-        } else {
-            for (;;) { // the normal lane, jobs posted by its jobs too
-                {
-                    std::lock_guard lock(mutex_);
-                    if (!TakeNext(Lane::Normal, job))
-                        break;
-                }
-                Run(job);
-                job = nullptr;
-            }
-        }
+        } // stepped: the jobs wait for RunAll or for someone to wait for them
     }
     std::vector<Ticket> finished;
     {

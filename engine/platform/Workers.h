@@ -15,7 +15,7 @@ class ImageDecoder;
 
 /// Background work, the platform's own way: a job runs beside the frames and its continuation runs on the main
 /// thread at the next Pump after it finished. Natively a few threads (ThreadPool), in the browser one job a frame
-/// at Pump, in tests stepped with the frames. The low lane is for work nobody waits on soon (the picture shapes):
+/// at Pump, in tests only when a test asks for it. The low lane is for work nobody waits on soon (the picture shapes):
 /// natively its own thread, which gives way to everything else when the cores are busy.
 ///
 /// A job is taken once: by a worker, by a Pump, or by Wait on the thread that needs it first (so waiting for
@@ -25,8 +25,8 @@ public:
     enum class Lane : uint8_t { Normal, Low };
     struct Job;
     using Ticket = std::shared_ptr<Job>;
-    /// Where there are no threads: one job a Pump (the browser's frames), or every job of the normal lane at
-    /// each Pump, the low lane only when waited for or by RunAll (tests: no wall clock, every run the same).
+    /// Where there are no threads: one job a Pump (the browser's frames), or stepped: a job runs only when it is
+    /// waited for or by RunAll (tests: no wall clock, and every frame as quick as the game's own).
     enum class Pumping : uint8_t { OneAFrame, Stepped };
 
     explicit Workers(Pumping pumping);

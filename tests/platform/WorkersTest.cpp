@@ -56,8 +56,7 @@ TEST(Workers, ThePoolRunsJobsBesideTheMainThreadAndTheirContinuationsAtPump) {
     EXPECT_NE(ran.load(), -1);
 }
 
-// Without threads: the browser runs one job a frame (the normal lane first); tests step the normal lane with the
-// frames and the low lane only when they ask.
+// Without threads: the browser runs one job a frame (the normal lane first); tests run the jobs only when they ask.
 TEST(Workers, WithoutThreadsTheJobsArePumpedWithTheFrames) {
     struct Case {
         Workers::Pumping pumping;
@@ -65,7 +64,7 @@ TEST(Workers, WithoutThreadsTheJobsArePumpedWithTheFrames) {
     };
     const Case cases[] = {
         {Workers::Pumping::OneAFrame, {"n1", "n1 n2", "n1 n2 l1", "n1 n2 l1"}},
-        {Workers::Pumping::Stepped, {"n1 n2", "n1 n2", "n1 n2", "n1 n2"}},
+        {Workers::Pumping::Stepped, {"", "", "", ""}},
     };
     for (const auto& c : cases) {
         Workers w(c.pumping);

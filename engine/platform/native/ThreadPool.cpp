@@ -22,7 +22,7 @@ namespace {
 
 class ThreadPool final : public Workers {
 public:
-    explicit ThreadPool(int threads) : Workers(Pumping::Stepped) {
+    explicit ThreadPool(int threads) : Workers(Pumping::OneAFrame) {
         try {
             for (int i = 0; i < threads; ++i)
                 pool_.emplace_back([this] { WorkerLoop(Lane::Normal); });
@@ -34,7 +34,7 @@ public:
                 WorkerLoop(Lane::Low);
             });
         } catch (const std::system_error&) {
-            // no more threads to be had: with none at all, the work is stepped with the frames
+            // no more threads to be had: the ones there are do the work (none: a job a frame, as in the browser)
             Stop();
             pool_.clear();
             return;
