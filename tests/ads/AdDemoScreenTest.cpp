@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "ads/demo/AdInspector.h"
 #include "ads/demo/Demo.h"
 #include "ads/utilities/CheckInternetConnection.h"
+#include "engine/ads/AdSimScript.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Paths.h"
 #include "engine/input/InputScript.h"
@@ -328,6 +330,72 @@ TEST_F(AdDemoScreen, EveryButtonStaysPressableWhereverTheAdsComeUp) {
             EXPECT_GT(buttons, 30);
         }
     }
+}
+
+// The QA scripts' pictures show what their names say: each interstitial of the ad tour is on screen, from the
+// network its name gives; the ad test screen's stale picture shows a video ad that expired already reloaded, and
+// its offline picture the no-network panel.
+TEST_F(AdDemoScreen, TheAdToursPicturesShowBothInterstitials) {
+    std::vector<std::string> taken;
+    std::string error;
+    auto check = [&](const std::string& file) {
+        taken.push_back(file);
+        const auto& up = engine->ads.OnScreen();
+        if (file.find("interstitial_admob") != std::string::npos ||
+            file.find("interstitial_unity") != std::string::npos) {
+            ASSERT_TRUE(up.has_value()) << file;
+            EXPECT_EQ(up->format, Fmt::Interstitial) << file;
+            EXPECT_EQ(up->network, file.find("admob") != std::string::npos ? Net::Mobile : Net::Video) << file;
+        } else if (file.find("offline") != std::string::npos) {
+            EXPECT_TRUE(play->Object("Canvas/NoNetwork")->ActiveInHierarchy()) << file;
+        } else if (file.find("stale") != std::string::npos) {
+            bool expired = false, reloaded = false;
+            for (const auto& e : OrvaneAds::Instance().RecentEvents()) {
+                expired = expired || (e.network == "Unity" && e.kind == OrvaneStudio::AdEventKind::Expired);
+                reloaded = reloaded || (expired && e.network == "Unity" && e.kind == OrvaneStudio::AdEventKind::Loaded);
+            }
+            EXPECT_TRUE(reloaded) << file << ": an expired ad and its fresh one";
+        }
+    };
+    Boot();
+    ASSERT_TRUE(engine::StartAdSimScript(*engine, engine::ScenesDir() + "/AdTour.adsim", error)) << error;
+    ASSERT_TRUE(engine::StartInputScript(*engine, engine::ScenesDir() + "/AdTour.script", error)) << error;
+    engine->input.onScreenshot = check;
+    play->Advance(48);
+    EXPECT_EQ(std::count_if(taken.begin(), taken.end(),
+                            [](const std::string& f) { return f.find("interstitial") != std::string::npos; }),
+              2);
+}
+
+TEST_F(AdDemoScreen, TheAdTestScriptsPicturesShowTheReloadedExpiredAdAndTheOfflinePanel) {
+    std::vector<std::string> taken;
+    std::string error;
+    auto check = [&](const std::string& file) {
+        taken.push_back(file);
+        const auto& up = engine->ads.OnScreen();
+        if (file.find("interstitial_admob") != std::string::npos ||
+            file.find("interstitial_unity") != std::string::npos) {
+            ASSERT_TRUE(up.has_value()) << file;
+            EXPECT_EQ(up->format, Fmt::Interstitial) << file;
+            EXPECT_EQ(up->network, file.find("admob") != std::string::npos ? Net::Mobile : Net::Video) << file;
+        } else if (file.find("offline") != std::string::npos) {
+            EXPECT_TRUE(play->Object("Canvas/NoNetwork")->ActiveInHierarchy()) << file;
+        } else if (file.find("stale") != std::string::npos) {
+            bool expired = false, reloaded = false;
+            for (const auto& e : OrvaneAds::Instance().RecentEvents()) {
+                expired = expired || (e.network == "Unity" && e.kind == OrvaneStudio::AdEventKind::Expired);
+                reloaded = reloaded || (expired && e.network == "Unity" && e.kind == OrvaneStudio::AdEventKind::Loaded);
+            }
+            EXPECT_TRUE(reloaded) << file << ": an expired ad and its fresh one";
+        }
+    };
+    play->Load("AdDemo");
+    ASSERT_TRUE(engine::StartAdSimScript(*engine, engine::ScenesDir() + "/AdDemo.adsim", error)) << error;
+    ASSERT_TRUE(engine::StartInputScript(*engine, engine::ScenesDir() + "/AdDemo.script", error)) << error;
+    engine->input.onScreenshot = check;
+    play->Advance(27);
+    EXPECT_NE(std::find(taken.begin(), taken.end(), "addemo_stale.png"), taken.end());
+    EXPECT_NE(std::find(taken.begin(), taken.end(), "addemo_offline.png"), taken.end());
 }
 
 // Every scene of the build list has its own tune, also the test screens opened on their own.
