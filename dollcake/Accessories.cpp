@@ -14,7 +14,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
-#include "kitchen/KitchenHelpers.h"
+#include "shared/PlayHelpers.h"
 
 template <> struct engine::EnumNames<AccessoryType> {
     static constexpr engine::EnumName<AccessoryType> kNames[] = {

@@ -6,7 +6,6 @@
 #include "ads/OrvaneAds.h"
 #include "dollcake/Accessories.h"
 #include "dollcake/CakeSaving.h"
-#include "dollcake/Drag.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/TouchArea.h"
@@ -20,7 +19,8 @@
 #include "engine/ui/RectSize.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "kitchen/StuckHint.h"
+#include "shared/Drag.h"
+#include "shared/StuckHint.h"
 #include "shell/PrefKeys.h"
 #include "shell/Routing.h"
 
@@ -253,6 +253,15 @@ void CakeManager::SurfaceDone(GameObject* surface) {
     if (!surface || surface != CurrentObject() || choosingColour_)
         return;
     MoveToNext();
+}
+
+std::optional<bool> CakeManager::PaintsOn(const GameObject& surface) const {
+    for (const auto& group : scratchObjectsData)
+        if (const ScratchObjectsData* g = group.Get())
+            for (const auto& o : g->scratchObjects)
+                if (o.Get() == &surface)
+                    return g->scratchObjectsType == ScratchObjectsType::Overlay;
+    return std::nullopt;
 }
 
 void CakeManager::MoveToNext() {

@@ -9,6 +9,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/AssetRefs.h"
+#include "shared/ProgressChecker.h"
 
 class AccessoryScript;
 
@@ -18,7 +19,7 @@ class AccessoryScript;
 /// Three phases, each moved on by the child: the rubbing steps (groups of surfaces, each worked with its tool
 /// until its ProgressChecker reports it done), the accessory row, and the cake choice with the presentation
 /// that ends on the submit control. The phase follows from the counters; they only grow during a visit.
-class CakeManager : public engine::ComponentT<CakeManager> {
+class CakeManager : public engine::ComponentT<CakeManager>, public RubbedStage {
 public:
     static constexpr const char* kTypeName = "CakeManager";
 
@@ -118,6 +119,12 @@ public:
     bool TakeColourChoice();
     /// Called by a surface's watcher: this surface is done; only the current one moves the steps on.
     void SurfaceDone(engine::GameObject* surface);
+
+    // --- RubbedStage: its current step's surface is the one it waits on; a print (an overlay group) is painted
+    // on, every other group rubbed
+    const engine::GameObject* CurrentSurface() const override { return CurrentObject(); }
+    std::optional<bool> PaintsOn(const engine::GameObject& surface) const override;
+    void SurfaceDone() override { SurfaceDone(CurrentObject()); }
     /// A tap accessory was pressed and its stamps are in play until Next.
     void BeginTaps();
     /// A colourful accessory waits for its colour; TakeAccessoryColour answers once.

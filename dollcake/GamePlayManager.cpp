@@ -13,7 +13,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
-#include "kitchen/StuckHint.h"
+#include "shared/StuckHint.h"
 #include "shell/GameManager1.h"
 #include "shell/PrefKeys.h"
 #include "shell/Routing.h"

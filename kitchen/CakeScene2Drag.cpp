@@ -5,10 +5,10 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "kitchen/KitchenChecks.h"
-#include "kitchen/KitchenHelpers.h"
 #include "kitchen/Scene2GameManager.h"
 #include "kitchen/Scene3GameManager.h"
-#include "kitchen/StuckHint.h"
+#include "shared/PlayHelpers.h"
+#include "shared/StuckHint.h"
 
 using namespace engine;
 using namespace kitchen;

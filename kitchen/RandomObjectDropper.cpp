@@ -8,7 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "kitchen/CakeMakingScript.h"
 #include "kitchen/KitchenChecks.h"
-#include "kitchen/StuckHint.h"
+#include "shared/StuckHint.h"
 
 using namespace engine;
 

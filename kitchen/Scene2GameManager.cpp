@@ -10,8 +10,8 @@
 #include "kitchen/CakeMakingScript.h"
 #include "kitchen/CakeScene2Drag.h"
 #include "kitchen/KitchenChecks.h"
-#include "kitchen/KitchenHelpers.h"
-#include "kitchen/StuckHint.h"
+#include "shared/PlayHelpers.h"
+#include "shared/StuckHint.h"
 #include "shell/PrefKeys.h"
 
 using namespace engine;

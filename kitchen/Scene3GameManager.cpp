@@ -5,8 +5,8 @@
 #include "engine/tween/Tweens.h"
 #include "kitchen/CakeMakingScript.h"
 #include "kitchen/KitchenChecks.h"
-#include "kitchen/KitchenHelpers.h"
-#include "kitchen/StuckHint.h"
+#include "shared/PlayHelpers.h"
+#include "shared/StuckHint.h"
 
 using namespace engine;
 using namespace kitchen;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "ads/OrvaneAds.h"
-#include "dollcake/Drag.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -17,8 +16,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectSize.h"
-#include "kitchen/KitchenHelpers.h"
-#include "kitchen/StuckHint.h"
+#include "shared/Drag.h"
+#include "shared/PlayHelpers.h"
+#include "shared/StuckHint.h"
 #include "shell/GameManager1.h"
 #include "shell/PrefKeys.h"
 #include "shell/Routing.h"

@@ -11,7 +11,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/AssetRefs.h"
-#include "kitchen/ProgressChecker.h"
+#include "shared/ProgressChecker.h"
 
 /// The layer cake, the kitchen's last stage: the mat, stand, cake and knife come in, the child drags the knife
 /// onto two blinking lines, then gives each of the three layers two coats of cream (rubbed on with the spatula)

@@ -12,7 +12,7 @@
 #include "engine/core/Paths.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/ScratchSurface.h"
-#include "kitchen/ProgressChecker.h"
+#include "shared/ProgressChecker.h"
 #include "shell/PrefKeys.h"
 #include "tests/shell/ShellFixture.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "dollcake/Drag.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/Tweens.h"
+#include "shared/Drag.h"
 #include "tests/support/Play.h"
 
 using namespace engine;

@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "dollcake/Drag.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Paths.h"
 #include "engine/input/InputScript.h"
@@ -17,7 +16,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "kitchen/StuckHint.h"
+#include "shared/Drag.h"
+#include "shared/StuckHint.h"
 #include "shell/PrefKeys.h"
 #include "shell/SavedCakes.h"
 #include "tests/kitchen/LayerCakeFixture.h"

@@ -2,7 +2,7 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "kitchen/ProgressChecker.h"
+#include "shared/ProgressChecker.h"
 #include "tests/kitchen/LayerCakeFixture.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "kitchen/StuckHint.h"
+#include "shared/StuckHint.h"
 
 #include <cmath>
 

@@ -1,13 +1,10 @@
-#include "kitchen/ProgressChecker.h"
+#include "shared/ProgressChecker.h"
 
 #include <sstream>
 
-#include "dollcake/CakeManager.h"
-#include "dollcake/ScratchObjectsData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "kitchen/Scene6GameManager.h"
 
 using namespace engine;
 
@@ -15,27 +12,6 @@ namespace {
 ScratchCard* FirstChildCard(const GameObject& obj) {
     return obj.ChildCount() > 0 ? obj.Child(0)->Get<ScratchCard>() : nullptr;
 }
-// The doll scene's decoration manager as a stage of rubbed surfaces: its current step's surface is the one it
-// waits on, and a print (an overlay group) is painted on while every other group is rubbed.
-class DollStage final : public RubbedStage {
-public:
-    explicit DollStage(CakeManager* m) : m_(m) {}
-    const GameObject* CurrentSurface() const override { return m_->CurrentObject(); }
-    std::optional<bool> PaintsOn(const GameObject& surface) const override {
-        for (const auto& group : m_->scratchObjectsData)
-            if (const ScratchObjectsData* g = group.Get())
-                for (const auto& o : g->scratchObjects)
-                    if (o.Get() == &surface)
-                        return g->scratchObjectsType == ScratchObjectsType::Overlay;
-        return std::nullopt;
-    }
-    void SurfaceDone() override {}
-    CakeManager* manager() const { return m_; }
-
-private:
-    CakeManager* m_;
-};
-
 RubbedStage* StageOn(GameObject* obj) {
     if (!obj)
         return nullptr;
@@ -67,15 +43,13 @@ void ProgressChecker::OnDestroy() {
 RubbedStage* ProgressChecker::Stage() const {
     if (RubbedStage* s = StageOn(cakeManager.Get()))
         return s;
-    return scene6GameManager.Get();
+    return StageOn(scene6GameManager.Get());
 }
 
 void ProgressChecker::EraseProgressCheck(float progress) {
     if (progressCheck)
         return;
-    CakeManager* doll = cakeManager ? cakeManager->Get<CakeManager>() : nullptr;
-    DollStage dollStage(doll);
-    RubbedStage* stage = doll ? &dollStage : Stage();
+    RubbedStage* stage = Stage();
     ScratchCard* card = eraseProgress.Get();
     // a surface the stage is not waiting on never moves it on
     if (!stage || !card || stage->CurrentSurface() != &gameObject())
@@ -91,21 +65,14 @@ void ProgressChecker::EraseProgressCheck(float progress) {
         card->Fill();
     else
         card->Clear();
-    if (doll)
-        doll->SurfaceDone(&gameObject());
-    else
-        stage->SurfaceDone();
+    stage->SurfaceDone();
 }
 
 std::string ProgressChecker::CheckDirection() const {
     const ScratchCard* card = FirstChildCard(gameObject());
     if (!card)
         return "no scratch card on its first child";
-    CakeManager* doll = cakeManager ? cakeManager->Get<CakeManager>() : nullptr;
-    DollStage dollStage(doll);
-    RubbedStage* stage = doll ? &dollStage : StageOn(cakeManager.Get());
-    if (!stage)
-        stage = scene6GameManager.Get();
+    RubbedStage* stage = Stage();
     if (!stage)
         return cakeManager.Get() ? "cakeManager holds no stage of rubbed surfaces" : "neither stage is set";
     std::optional<bool> paints = stage->PaintsOn(gameObject());

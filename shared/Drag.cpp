@@ -1,4 +1,4 @@
-#include "dollcake/Drag.h"
+#include "shared/Drag.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,6 @@
 #include "engine/core/Handle.h"
 #include "engine/render/ScratchSurface.h"
 
-class Scene6GameManager;
-
 /// A stage whose steps are rubbed surfaces: the layer cake's cream coats, the doll's scratch steps.
 class RubbedStage {
 public:
@@ -33,11 +31,11 @@ public:
     /// Covered percentage below which a rubbed-away surface is cleared of its rest.
     static constexpr float kClearBelowPercent = 10.0f;
 
-    /// The object holding the doll scene's decoration manager (CakeManager, or another RubbedStage), when this
-    /// surface is one of its steps.
+    /// The object holding the doll scene's decoration manager (a RubbedStage), when this surface is one of its
+    /// steps.
     engine::Handle<engine::GameObject> cakeManager;
-    /// The layer-cake stage, when this surface is one of its cream coats.
-    engine::Handle<Scene6GameManager> scene6GameManager;
+    /// The object holding the layer-cake stage (a RubbedStage), when this surface is one of its cream coats.
+    engine::Handle<engine::GameObject> scene6GameManager;
     /// The card whose progress is watched (the first child's), found when the checker wakes.
     engine::Handle<engine::ScratchCard> eraseProgress;
     /// Set when the surface has been completed; it never fires again.
@@ -48,8 +46,8 @@ public:
     /// The card's progress notification: `progress` is its covered share, 0 to 1.
     void EraseProgressCheck(float progress);
 
-    /// The stage this surface belongs to when it is not the doll's manager (a RubbedStage on cakeManager's object,
-    /// else the layer cake), or null.
+    /// The stage this surface belongs to (the RubbedStage on cakeManager's object, else on scene6GameManager's), or
+    /// null.
     RubbedStage* Stage() const;
     /// The scene checker's test: the card's direction must match the way its stage completes it.
     std::string CheckDirection() const;
