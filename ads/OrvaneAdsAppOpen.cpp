@@ -21,7 +21,7 @@ void OrvaneAds::Start() {
     // the first real return may then show an ad)
     if (!launchSeen_) {
         launchSeen_ = true;
-        if (engine().app.hasFocus)
+        if (engine::Engine::Get().app.hasFocus)
             OnApplicationFocus(true);
     }
     StartUp();
@@ -41,7 +41,8 @@ void OrvaneAds::Subscribe() {
     // handing over an interstitial or a rewarded video takes the focus: its return shows no app-open ad
     interstitialShownSubscription_ = OnInterstitialAdShown.Add([this] { DisarmAppOpen(kInterstitialHandedOver); });
     rewardedShownSubscription_ = OnRewardedAdShown.Add([this] { DisarmAppOpen(kRewardedHandedOver); });
-    focusSubscription_ = engine().app.focusChanged.Add([this](bool focused) { OnApplicationFocus(focused); });
+    focusSubscription_ =
+        engine::Engine::Get().app.focusChanged.Add([this](bool focused) { OnApplicationFocus(focused); });
 }
 
 void OrvaneAds::Unsubscribe() {
@@ -68,7 +69,7 @@ void OrvaneAds::OnApplicationFocus(bool focusStatus) {
         return;
     }
     // a child typing in a text field who glances at another app comes back to the field, not to an ad
-    if (engine().app.keyboardVisible)
+    if (engine::Engine::Get().app.keyboardVisible)
         DisarmAppOpen("left with the keyboard up");
 }
 

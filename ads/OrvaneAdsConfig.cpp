@@ -112,7 +112,7 @@ json Names(const auto& sequence) {
 } // namespace
 
 bool OrvaneAds::LoadIdsFromServer() {
-    std::string id = bundleIdentifier.empty() ? engine().app.BundleIdentifier() : bundleIdentifier;
+    std::string id = bundleIdentifier.empty() ? engine::Engine::Get().app.BundleIdentifier() : bundleIdentifier;
     std::string text = ServerCommunicator::GetNetworkIdsJson(id, MemberName(platform));
     if (text.empty())
         return true;
@@ -140,7 +140,7 @@ bool OrvaneAds::ApplyServerDocument(const std::string& text) {
         }
         // only a text can name this app's version: a number never equals it
         bool sameVersion = versionNode && versionNode->is_string() &&
-                           versionNode->get_ref<const std::string&>() == engine().app.VersionText();
+                           versionNode->get_ref<const std::string&>() == engine::Engine::Get().app.VersionText();
         bool anotherVersion = v > 0 && !sameVersion;
         stopShowingAds = (h != 0) != anotherVersion;
     }

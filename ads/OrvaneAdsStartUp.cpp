@@ -17,7 +17,7 @@ namespace OrvaneStudio {
 using engine::Log;
 
 void OrvaneAds::StartUp() {
-    if (!engine().app.InternetReachable()) {
+    if (!engine::Engine::Get().app.InternetReachable()) {
         stopShowingAds = true;
         return;
     }
@@ -30,7 +30,7 @@ void OrvaneAds::StartUp() {
 engine::Routine OrvaneAds::StartUpByFrames() {
     // no frame ever waits for the server: the splash keeps drawing while the reply comes in, and a request
     // still running at its deadline is dropped (with its name lookup) when this routine lets it go
-    std::string id = bundleIdentifier.empty() ? engine().app.BundleIdentifier() : bundleIdentifier;
+    std::string id = bundleIdentifier.empty() ? engine::Engine::Get().app.BundleIdentifier() : bundleIdentifier;
     auto request = ServerCommunicator::BeginNetworkIdsFetch(id, MemberName(platform));
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::milliseconds(int(ServerCommunicator::SERVER_REQUEST_TIME_OUT * 1000));

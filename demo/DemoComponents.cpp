@@ -34,13 +34,13 @@ void LogText::WriteNumber(float value) {
 void DragAlong::OnPointerDown() {
     // keep the point of the sprite that was grabbed under the finger
     Vec3 p = gameObject().Position();
-    Vec3 w = engine().input.PointerWorldPoint();
+    Vec3 w = engine::Engine::Get().input.PointerWorldPoint();
     grabOffset_ = {p.x - w.x, p.y - w.y, 0};
 }
 
 void DragAlong::OnPointerDrag() {
     Vec3 p = gameObject().Position();
-    Vec3 w = engine().input.PointerWorldPoint();
+    Vec3 w = engine::Engine::Get().input.PointerWorldPoint();
     gameObject().SetPosition({w.x + grabOffset_.x, w.y + grabOffset_.y, p.z});
 }
 

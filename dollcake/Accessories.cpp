@@ -206,9 +206,9 @@ void AccessoryScript::InstatiateAccessory() {
     GameObject* templ =
         i >= 0 && i < int(m->InstantiatedObjects.size()) ? m->InstantiatedObjects[size_t(i)].Get() : nullptr;
     if (templ) {
-        Vec3 p = engine().input.PointerWorldPoint();
+        Vec3 p = engine::Engine::Get().input.PointerWorldPoint();
         p.z = 0;
-        GameObject* copy = engine().world.Clone(*templ, nullptr);
+        GameObject* copy = engine::Engine::Get().world.Clone(*templ, nullptr);
         copy->SetPosition(p);
         copy->SetEuler({});
         copy->SetActive(true);
@@ -226,7 +226,7 @@ void AccessoryScript::InstatiateAccessory() {
 // --- stamps ----------------------------------------------------------------------------------------------------
 
 void InstantiateOnVisibleArea::Update() {
-    Input& input = engine().input;
+    Input& input = engine::Engine::Get().input;
     CakeManager* m = cakeManager.Get();
     if (!m || !input.PrimaryDown() || input.IsPointerOverInterface())
         return;
@@ -243,7 +243,7 @@ void InstantiateOnVisibleArea::Update() {
             return;
         if (m->instantiateSound)
             m->instantiateSound->Play();
-        GameObject* stamp = engine().world.Clone(*templ, nullptr);
+        GameObject* stamp = engine::Engine::Get().world.Clone(*templ, nullptr);
         stamp->SetPosition({p.x, p.y, gameObject().Position().z});
         stamp->SetActive(true);
         if (parent)
@@ -251,7 +251,8 @@ void InstantiateOnVisibleArea::Update() {
         StampPose(*stamp);
         if (AccessoryScript* a = m->AccessoryInPlay(); a && a->InstanAndColor && !a->tapColors.empty())
             if (auto* sr = stamp->Get<SpriteRenderer>())
-                sr->color = a->tapColors[size_t(engine().random.RangeExclusive(0, int(a->tapColors.size())))];
+                sr->color =
+                    a->tapColors[size_t(engine::Engine::Get().random.RangeExclusive(0, int(a->tapColors.size())))];
         m->totalTaps -= 1;
         m->PointAt(nullptr);
         if (m->nextButton) {
@@ -274,7 +275,7 @@ void InstantiateOn::Start() {
 }
 
 void InstantiateOn::Update() {
-    if (engine().input.KeyPressed("space"))
+    if (engine::Engine::Get().input.KeyPressed("space"))
         InstantiateObject();
 }
 
@@ -285,7 +286,7 @@ void InstantiateOn::InstantiateObject() {
     Vec3 p = GetRandomPositionWithinVisibleArea(*renderer);
     Log::Info("Random Spawn Position: (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
               std::to_string(p.z) + ")");
-    GameObject* copy = engine().world.Clone(*objectToInstantiate, nullptr);
+    GameObject* copy = engine::Engine::Get().world.Clone(*objectToInstantiate, nullptr);
     copy->SetPosition(p);
     copy->SetActive(true);
     if (parent)
@@ -294,7 +295,7 @@ void InstantiateOn::InstantiateObject() {
 }
 
 Vec3 InstantiateOn::GetRandomPositionWithinVisibleArea(const SpriteRenderer& renderer) {
-    Random& random = engine().random;
+    Random& random = engine::Engine::Get().random;
     std::vector<uint8_t> visible;
     SampleVisibleArea(renderer, kShapeTexels, kShapeTexels, visible);
     auto opaque = [&](Vec2 uv) {

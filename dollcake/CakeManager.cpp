@@ -116,14 +116,14 @@ void CakeManager::Start() {
 void CakeManager::BuildCakeChoice() {
     if (!Instantiated || !Parent)
         return;
-    const int total = std::max(engine().prefs->GetInt(PrefKeys::BakeCakeTotal), 0);
+    const int total = std::max(engine::Engine::Get().prefs->GetInt(PrefKeys::BakeCakeTotal), 0);
     // a child who skipped the kitchen on a first run still gets a cake: the level's own
     bool ready = total == 0;
     // past the most buttons the row holds, the newest cakes
     int buttons = ready ? 1 : std::min(total, kMostCakeButtons);
     const int firstCake = ready ? 0 : total - buttons;
     for (int i = 0; i < buttons; ++i) {
-        GameObject* b = engine().world.Clone(*Instantiated, Parent.Get());
+        GameObject* b = engine::Engine::Get().world.Clone(*Instantiated, Parent.Get());
         if (!b)
             continue;
         b->SetName("Cake" + std::to_string(i));
@@ -324,7 +324,7 @@ Routine CakeManager::MoveToNextRoutine() {
             if (group)
                 for (auto& obj : group->scratchObjects)
                     if (obj)
-                        engine().world.Destroy(obj.Get());
+                        engine::Engine::Get().world.Destroy(obj.Get());
         co_return;
     }
     ScratchObjectsData* next = CurrentEntry();
@@ -617,9 +617,9 @@ void CakeManager::Home() {
 }
 
 void CakeManager::MoveToLevel() {
-    int current = engine().prefs->GetInt(PrefKeys::CurrentCake);
+    int current = engine::Engine::Get().prefs->GetInt(PrefKeys::CurrentCake);
     if (current <= kLastCountedCake)
-        engine().prefs->SetInt(PrefKeys::CurrentCake, current + 1);
+        engine::Engine::Get().prefs->SetInt(PrefKeys::CurrentCake, current + 1);
     Routing::GoThroughLoading(Routing::ToMenu);
 }
 

@@ -18,8 +18,8 @@ int32_t CakeSaving::SavedIndex() const {
     GameObject* button = tier ? tier->Parent() : nullptr;
     if (!tier || !button)
         return 0;
-    return engine().prefs->GetInt(PrefKeys::BakeCake(tier->SiblingIndex(), self.SiblingIndex(),
-                                                     cakeNumber >= 0 ? cakeNumber : button->SiblingIndex()));
+    return engine::Engine::Get().prefs->GetInt(PrefKeys::BakeCake(
+        tier->SiblingIndex(), self.SiblingIndex(), cakeNumber >= 0 ? cakeNumber : button->SiblingIndex()));
 }
 
 void CakeSaving::Apply() {

@@ -73,7 +73,7 @@ CakeManager* GamePlayManager::LevelManager() const {
 }
 
 void GamePlayManager::Awake() {
-    Engine& e = engine();
+    Engine& e = engine::Engine::Get();
     // the level played is the only one built: a scene switch builds one doll, not eight
     if (!CakePrefabs.empty()) {
         Cakes.assign(CakePrefabs.size(), {});
@@ -102,7 +102,7 @@ void GamePlayManager::Awake() {
 }
 
 void GamePlayManager::Scoring() {
-    Engine& e = engine();
+    Engine& e = engine::Engine::Get();
     if (e.prefs->GetInt(PrefKeys::FirstTime) == 0) {
         randomNumber = kFirstDraw;
         e.prefs->SetInt(PrefKeys::FirstTime, 1);
@@ -127,12 +127,12 @@ void GamePlayManager::AllCakeOff() {
 }
 
 void GamePlayManager::PlayContestMusic() {
-    GameObject* player = engine().world.FindActive(kMusicPlayerName);
+    GameObject* player = engine::Engine::Get().world.FindActive(kMusicPlayerName);
     SoundSource* music = player ? player->Get<SoundSource>() : nullptr;
     if (!music || audioClip.name.empty())
         return;
     // the music switch holds here too; the old tune stops before the contest's starts
-    if (engine().prefs->GetInt(PrefKeys::MusicB) == 1)
+    if (engine::Engine::Get().prefs->GetInt(PrefKeys::MusicB) == 1)
         return;
     if (music->clip.name == audioClip.name && music->IsPlaying())
         return;
@@ -292,7 +292,7 @@ Routine GamePlayManager::AnimationBack() {
 }
 
 void GamePlayManager::Update() {
-    Input& input = engine().input;
+    Input& input = engine::Engine::Get().input;
     // taps on the buttons are not bites
     if (input.PrimaryDown() && checkDepthMask && depthCount < kBites && !input.IsPointerOverInterface())
         AddMask(input.PointerWorldPoint());
@@ -312,7 +312,7 @@ void GamePlayManager::AddMask(Vec3 pos) {
     Bite(pos.xy());
     Play(biteSound);
     if (depthMask && depthMaskParent) {
-        GameObject* crumbs = engine().world.Clone(*depthMask, depthMaskParent.Get());
+        GameObject* crumbs = engine::Engine::Get().world.Clone(*depthMask, depthMaskParent.Get());
         crumbs->SetActive(true);
         crumbs->SetPosition({pos.x, pos.y, 0});
     }
@@ -336,7 +336,7 @@ void GamePlayManager::EatAgainCake() {
         return;
     if (depthMaskParent)
         for (int i = depthMaskParent->ChildCount() - 1; i >= 0; --i)
-            engine().world.Destroy(depthMaskParent->Child(i));
+            engine::Engine::Get().world.Destroy(depthMaskParent->Child(i));
     std::vector<ScratchCard*> cards;
     Cards(playerCake.Get(), cards);
     for (ScratchCard* c : cards)
@@ -350,7 +350,7 @@ void GamePlayManager::MoveToHome() {
     if (leaving_)
         return;
     leaving_ = true;
-    engine().analytics.LogEvent("doll_end", "doll_end", "completed");
+    engine::Engine::Get().analytics.LogEvent("doll_end", "doll_end", "completed");
     Routing::GoThroughLoading(Routing::ToMenu);
 }
 
@@ -359,10 +359,10 @@ void GamePlayManager::MoveToLevel() {
         return;
     leaving_ = true;
     std::string end = "doll_" + GameManager1::Instance().cakenumber + "_end";
-    engine().analytics.LogEvent(end, end, "completed");
-    int current = engine().prefs->GetInt(PrefKeys::CurrentCake);
+    engine::Engine::Get().analytics.LogEvent(end, end, "completed");
+    int current = engine::Engine::Get().prefs->GetInt(PrefKeys::CurrentCake);
     if (current <= kLastCountedCake)
-        engine().prefs->SetInt(PrefKeys::CurrentCake, current + 1);
+        engine::Engine::Get().prefs->SetInt(PrefKeys::CurrentCake, current + 1);
     // after the last doll the first comes round again
     int levels = std::max(1, int(Cakes.size()));
     GameManager1::Instance().level = (Level() + 1) % levels;

@@ -17,7 +17,7 @@ template <class T> const T* Any(const std::vector<T>& list, Random& random) {
 } // namespace
 
 void RandomizeCake::RandomizeCakeLook() {
-    Random& random = engine().random;
+    Random& random = engine::Engine::Get().random;
     const std::vector<SpriteRef>* lists[] = {&Layer1, &Layer2, &Layer3};
     for (int i = 0; i < 3; ++i) {
         GameObject* child = gameObject().Child(i);
@@ -29,7 +29,7 @@ void RandomizeCake::RandomizeCakeLook() {
 }
 
 Color RandomizeCharacter::AnyColour() {
-    const Color* c = Any(colorForAll, engine().random);
+    const Color* c = Any(colorForAll, engine::Engine::Get().random);
     return c ? *c : Color{};
 }
 
@@ -42,7 +42,7 @@ void RandomizeCharacter::Awake() {
 }
 
 void RandomizeCharacter::AccessoryRandomness() {
-    Random& random = engine().random;
+    Random& random = engine::Engine::Get().random;
     // two different accessories, drawn without putting back: never a search for ever, whatever the list holds
     std::vector<int> left(accessory.size());
     std::iota(left.begin(), left.end(), 0);
@@ -70,7 +70,7 @@ void RandomizeCharacter::AccessoryRandomness() {
         for (int n = 0; n < kStampCopies && !free.empty(); ++n) {
             int k = random.RangeExclusive(0, int(free.size()));
             GameObject* spot = free[size_t(k)];
-            GameObject* copy = engine().world.Clone(*a, spot);
+            GameObject* copy = engine::Engine::Get().world.Clone(*a, spot);
             copy->SetPosition(spot->Position());
             StampPose(*copy);
             free.erase(free.begin() + k);

@@ -40,7 +40,7 @@ void Drag::Awake() {
     if (auto* own = gameObject().Get<SoundSource>())
         audioSource = own;
     // one finger works a tool: a second finger is ignored everywhere from now on
-    engine().input.multiTouchEnabled = false;
+    engine::Engine::Get().input.multiTouchEnabled = false;
     Vec3 e = gameObject().Euler();
     rotOrig = {Wrap360(e.x), Wrap360(e.y), Wrap360(e.z)};
 }
@@ -51,7 +51,7 @@ void Drag::OnEnable() {
 }
 
 void Drag::Update() {
-    Input& input = engine().input;
+    Input& input = engine::Engine::Get().input;
     if (input.PrimaryDown() && !input.IsPointerOverInterface())
         Pick();
     if (isDragging)
@@ -95,7 +95,7 @@ void Drag::Pick() {
     GameObject& tool = gameObject();
     // a press during the tool's move-in or its glide home takes it from there
     Tweens::Kill(&tool);
-    offset_ = tool.Position() - engine().input.PointerWorldPoint();
+    offset_ = tool.Position() - engine::Engine::Get().input.PointerWorldPoint();
     isDragging = true;
     posOrig = toolsRefIn ? toolsRefIn->Position() : tool.Position();
     TurnTo(rot);
@@ -124,7 +124,7 @@ void Drag::StopEffects() {
 }
 
 void DragObject::Update() {
-    Input& input = engine().input;
+    Input& input = engine::Engine::Get().input;
     GameObject& self = gameObject();
     if (input.PrimaryDown()) {
         Vec3 p = input.PointerWorldPoint();

@@ -42,7 +42,7 @@ void StuckHint::Waiting(GameObject* marker, Show show, Measure progress) {
     show_ = std::move(show);
     progress_ = std::move(progress);
     last_ = progress_ ? progress_() : 0;
-    quietSince_ = engine().time.gameTime;
+    quietSince_ = engine::Engine::Get().time.gameTime;
     waiting_ = true;
     ownShow_ = false;
     shownAgain_ = 0;
@@ -60,7 +60,7 @@ void StuckHint::Busy(bool hide) {
 }
 
 void StuckHint::Moved() {
-    quietSince_ = engine().time.gameTime;
+    quietSince_ = engine::Engine::Get().time.gameTime;
     if (ownShow_)
         HideMarker();
 }
@@ -68,7 +68,7 @@ void StuckHint::Moved() {
 void StuckHint::Update() {
     if (!waiting_)
         return;
-    const double now = engine().time.gameTime;
+    const double now = engine::Engine::Get().time.gameTime;
     if (progress_) {
         float p = progress_();
         if (std::fabs(p - last_) > kMoved) {

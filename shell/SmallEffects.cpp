@@ -43,7 +43,7 @@ Routine BlinkAnimation::Pictures() {
 // --- sparkles where the child touches -------------------------------------------------------------------------
 
 void ParticlePlayOnTocuh::Update() {
-    const Input& in = engine().input;
+    const Input& in = engine::Engine::Get().input;
     if (!in.PrimaryDown() || in.IsPointerOverInterface())
         return;
     Camera* cam = Camera::Main();

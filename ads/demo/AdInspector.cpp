@@ -80,7 +80,7 @@ std::string AdInspector::StateLine() const {
            ")" + "   ads stopped: " + (s.stopShowingAds ? "yes" : "no") + "\nad clock " + Clock(s.adClock) + "   " +
            std::to_string(s.networks.size()) + " networks registered" +
            (s.waitingForConfiguration ? ", waiting for the server" : "") +
-           (engine().app.InternetReachable() ? "" : "   OFFLINE");
+           (engine::Engine::Get().app.InternetReachable() ? "" : "   OFFLINE");
 }
 
 std::vector<std::string> AdInspector::Events() const {
@@ -205,7 +205,7 @@ void AdSimControls::Apply(Answer answer) {
         load.kind = AdSimulator::LoadAnswer::Kind::Fill;
         break;
     }
-    engine().ads.ScriptAlways(Net(), Fmt(), load);
+    engine::Engine::Get().ads.ScriptAlways(Net(), Fmt(), load);
     static constexpr const char* kWords[] = {"", "fill", "no fill", "an error", "are held until released"};
     Said(what + " loads: " + kWords[size_t(answer)]);
 }
@@ -227,8 +227,8 @@ void AdSimControls::Release() {
     const std::string what = std::string(AdSimulator::NetworkLabel(Net())) + " " + AdSimulator::FormatName(Fmt());
     AdSimulator::LoadAnswer fill;
     fill.delay = kLatencies[latency_[N(Net())][F(Fmt())]];
-    Said(engine().ads.Release(Net(), Fmt(), fill) ? what + ": a held load answers with a fill"
-                                                  : what + ": no load is held");
+    Said(engine::Engine::Get().ads.Release(Net(), Fmt(), fill) ? what + ": a held load answers with a fill"
+                                                               : what + ": no load is held");
 }
 
 void AdSimControls::Latency() {
@@ -239,18 +239,18 @@ void AdSimControls::Latency() {
 }
 
 void AdSimControls::Expire() {
-    engine().ads.ExpireNow(Net(), Fmt());
+    engine::Engine::Get().ads.ExpireNow(Net(), Fmt());
     Said(std::string(AdSimulator::NetworkLabel(Net())) + " " + AdSimulator::FormatName(Fmt()) + ": expired");
 }
 
 void AdSimControls::FailNextShow() {
-    engine().ads.ScriptShow(Net(), Fmt(), AdSimulator::ShowAnswer::PresentFail);
+    engine::Engine::Get().ads.ScriptShow(Net(), Fmt(), AdSimulator::ShowAnswer::PresentFail);
     Said(std::string(AdSimulator::NetworkLabel(Net())) + " " + AdSimulator::FormatName(Fmt()) +
          ": the next show fails");
 }
 
 void AdSimControls::ClockForward() {
-    engine().ads.AdvanceClock(kClockStep);
+    engine::Engine::Get().ads.AdvanceClock(kClockStep);
     Said("the ad clock moved on by 4 h");
 }
 
@@ -258,7 +258,7 @@ void AdSimControls::LeaveAndReturn() {
     if (returnPending_)
         return;
     returnPending_ = true;
-    engine().app.SetFocus(false);
+    engine::Engine::Get().app.SetFocus(false);
     Said("the app went to the background");
     StartRoutine(ComeBack());
 }
@@ -266,7 +266,7 @@ void AdSimControls::LeaveAndReturn() {
 engine::Routine AdSimControls::ComeBack() {
     co_await engine::WaitReal(kComeBackAfter);
     returnPending_ = false;
-    engine().app.SetFocus(true);
+    engine::Engine::Get().app.SetFocus(true);
     Said("the app came back");
 }
 
@@ -279,7 +279,7 @@ void AdSimControls::OnDisable() {
 }
 
 void AdSimControls::ToggleNetwork() {
-    auto& app = engine().app;
+    auto& app = engine::Engine::Get().app;
     const bool off = app.InternetReachable();
     app.reachability =
         off ? engine::NetworkReachability::NotReachable : engine::NetworkReachability::ReachableViaLocalArea;

@@ -212,12 +212,12 @@ void Demo::PreviousPlacement() {
 
 void Demo::LoadScene() {
     const std::string name = sceneIndexInput ? sceneIndexInput->text : std::string();
-    if (engine().scenes.BuildIndexOf(name) < 0) {
+    if (engine::Engine::Get().scenes.BuildIndexOf(name) < 0) {
         Say("no scene \"" + name + "\" in the build list");
         return;
     }
     Say("LoadScene(\"" + name + "\")");
-    engine().scenes.Load(name);
+    engine::Engine::Get().scenes.Load(name);
 }
 
 void Demo::ToggleMechanisms() {

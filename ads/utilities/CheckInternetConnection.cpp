@@ -11,7 +11,7 @@ constexpr int kFirstScene = 0; // the splash
 } // namespace
 
 void CheckInternetConnection::Start() {
-    canQuit = canQuit && engine().app.canQuit;
+    canQuit = canQuit && engine::Engine::Get().app.canQuit;
     if (engine::GameObject* quit = quitButton.Get())
         quit->SetActive(canQuit);
     // without Quit beside it, Retry stands alone in the middle of the panel
@@ -29,7 +29,7 @@ void CheckInternetConnection::Update() {
 }
 
 void CheckInternetConnection::CheckForInternet() {
-    if (engine().app.InternetReachable())
+    if (engine::Engine::Get().app.InternetReachable())
         return;
     engine::GameObject* panel = networkNotAvailablePanel.Get();
     if (!panel || panel->ActiveSelf())
@@ -42,13 +42,13 @@ void CheckInternetConnection::CheckForInternet() {
 }
 
 void CheckInternetConnection::Retry() {
-    if (engine().app.InternetReachable())
-        engine().scenes.Load(kFirstScene);
+    if (engine::Engine::Get().app.InternetReachable())
+        engine::Engine::Get().scenes.Load(kFirstScene);
 }
 
 void CheckInternetConnection::QuitGame() {
     if (canQuit)
-        engine().app.Quit();
+        engine::Engine::Get().app.Quit();
 }
 
 namespace {

@@ -35,7 +35,7 @@ void CrossPrromotionAdHandler::DisplayAd() {
     if (ads.empty())
         return;
     if (randomShow)
-        adIndexToShow = engine().random.RangeExclusive(0, int(ads.size()));
+        adIndexToShow = engine::Engine::Get().random.RangeExclusive(0, int(ads.size()));
     if (adIndexToShow < 0 || size_t(adIndexToShow) >= ads.size()) {
         engine::Log::Warning("Cross-promotion: no card " + std::to_string(adIndexToShow));
         return;
@@ -58,7 +58,7 @@ void CrossPrromotionAdHandler::DisplayAd() {
 
 void CrossPrromotionAdHandler::OpenCurrent() {
     if (adIndexToShow >= 0 && size_t(adIndexToShow) < ads.size())
-        engine().app.OpenURL(ads[size_t(adIndexToShow)].url);
+        engine::Engine::Get().app.OpenURL(ads[size_t(adIndexToShow)].url);
 }
 
 namespace {

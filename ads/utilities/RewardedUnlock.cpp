@@ -14,7 +14,7 @@ void RewardedUnlock::OnEnable() {
 }
 
 bool RewardedUnlock::Unlocked() const {
-    return !prefKey.empty() && engine().prefs->GetInt(prefKey) == 1;
+    return !prefKey.empty() && engine::Engine::Get().prefs->GetInt(prefKey) == 1;
 }
 
 void RewardedUnlock::Show() {
