@@ -2,8 +2,14 @@
 // interstitial, round robin between the networks, and the loading screen's timing when no network has anything.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "engine/ads/AdSimScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectSize.h"
 #include "shell/GameManager1.h"
 #include "tests/shell/ShellFixture.h"
@@ -143,5 +149,39 @@ TEST_F(AdJourney, AppOpenAdsOnlyWhenAQaRunTurnsThemOn) {
         if (c.splashExit == 0) {
             EXPECT_EQ(AppOpenAds(engine->ads, true), 0) << "the shipped game asks the network for no app-open ad";
         }
+    }
+}
+
+// The banner the splash brings stays on the menu: every control there keeps at least 8 dp of room from it, from
+// 4:3 to 20:9, so a child aiming at a button never lands on the ad.
+TEST_F(AdJourney, TheMenusControlsKeepEightDpClearOfTheBannerOnEveryScreen) {
+    const std::pair<int, int> sizes[] = {{1536, 2048}, {1200, 1600}, {1200, 1920},
+                                         {1080, 1920}, {1080, 2340}, {1080, 2400}};
+    Networks(Kind::Fill);
+    Boot();
+    play->Advance(10.0); // the splash, its banner, the menu and its buttons sliding in
+    ASSERT_EQ(play->SceneName(), "MainMenu");
+    for (auto [w, h] : sizes) {
+        engine->SetScreenSize(w, h);
+        play->Advance(0.5);
+        const Sim::ViewState* banner = View(false);
+        ASSERT_NE(banner, nullptr);
+        Sim::Rect b = Sim::ViewRect(*banner, w, h);
+        const float gap = 8 * Sim::DpScale(w, h);
+        Sim::Rect kept{b.x - gap, b.y - gap, b.w + 2 * gap, b.h + 2 * gap};
+        int controls = 0;
+        std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& o) {
+            if (!o.ActiveInHierarchy())
+                return;
+            if (o.Get<engine::Button>() && o.Get<engine::RectSize>()) {
+                ++controls;
+                std::string path = engine::ObjectPath(o);
+                EXPECT_FALSE(Overlap(ScreenRect(path.c_str()), kept)) << w << "x" << h << ": " << path;
+            }
+            for (int i = 0; i < o.ChildCount(); ++i)
+                walk(*o.Child(i));
+        };
+        walk(*play->Object("Canvas"));
+        EXPECT_GT(controls, 0);
     }
 }
