@@ -240,6 +240,8 @@ int main(int argc, char** argv) {
     out << "# random play of " << scene << ", seed " << seed << ", " << w.events << " events, " << targets.size()
         << " touch targets in the scene file\n"
         << "# ends at " << Num(w.t) << " s\n"
+        << "# a child presses whatever is there, covered or not\n"
+        << "at 0 unchecked\n"
         << w.out.str();
     if (!out) {
         std::fprintf(stderr, "frosting_monkey: cannot write %s\n", outPath.c_str());

@@ -147,6 +147,10 @@ std::string ParseAction(std::string_view body, ScriptAction& a) {
             return focus ? "expected 'focus lost' or 'focus gained'" : "expected 'network off' or 'network on'";
         return "";
     }
+    if (verb == "unchecked" && t.size() == 1) {
+        a.kind = K::Unchecked;
+        return "";
+    }
     if (verb == "screenshot") {
         a.text = std::string(Trim(body.substr(body.find("screenshot") + 10)));
         if (a.text.empty())
@@ -287,7 +291,7 @@ void InputScriptPlayer::Begin(Engine& engine, const ScriptAction& a) {
             return false;
         }
         // a finger can only press what it can reach: a script that presses anything else stops
-        if (std::string why = PressRefusal(engine, *o); !why.empty()) {
+        if (std::string why = unchecked_ ? std::string() : PressRefusal(engine, *o); !why.empty()) {
             Log::Error("line " + std::to_string(a.line) + ": @" + a.text + " is " + why);
             engine.app.QuitWithCode(2);
             next_ = actions_.size();
@@ -344,6 +348,9 @@ void InputScriptPlayer::Begin(Engine& engine, const ScriptAction& a) {
         break;
     case K::NetworkOn:
         engine.app.reachability = NetworkReachability::ReachableViaLocalArea;
+        break;
+    case K::Unchecked:
+        unchecked_ = true;
         break;
     case K::Screenshot:
         if (in.onScreenshot)

@@ -28,7 +28,8 @@ struct ScriptAction {
         FocusGained, ///< focus gained
         NetworkOff,  ///< network off
         NetworkOn,   ///< network on
-        Screenshot   ///< screenshot FILE
+        Screenshot,  ///< screenshot FILE
+        Unchecked    ///< unchecked: later presses on objects go where they are, whatever covers them
     };
     double time = 0; ///< game seconds
     Kind kind = Kind::Tap;
@@ -64,6 +65,7 @@ std::string ObjectPath(const GameObject& obj);
 /// tap or drag is still going waits for it (and the lines after it wait too). At most one pointer event a frame.
 /// A press aimed at an object a finger could not press (off the screen, or under another control) stops the run:
 /// "line N: @Path is off the screen" / "line N: @Path is under @Other" in the log, and the app quits with code 2.
+/// After an `unchecked` line (random play) such a press goes where the object is, to whatever takes it there.
 class InputScriptPlayer {
 public:
     /// Plays these actions, ordered by time.
@@ -83,6 +85,7 @@ private:
     Gesture gesture_ = Gesture::None;
     ScriptAction current_;
     Vec2 last_;
+    bool unchecked_ = false; // random play presses objects wherever they are, covered or not
 };
 
 /// Reads the script file and installs its player on the engine's input. On failure returns false with

@@ -216,7 +216,8 @@ TEST_F(ScriptFixture, PressesOnObjectsAFingerCannotReachStopTheRun) {
         {"drag @Kitchen/Egg to 0 0 over 0.2", "line 1: @Kitchen/Egg is under @Lid"},
         {"down @Kitchen/Egg", "line 1: @Kitchen/Egg is under @Lid"},
         {"down @Kitchen/Mixer", ""},
-        {"tap 9 0", ""}, // a point off the screen: nothing is pressed, nothing refused
+        {"tap 9 0", ""},                           // a point off the screen: nothing is pressed, nothing refused
+        {"unchecked\nat 0 down @Kitchen/Egg", ""}, // random play: the press goes to whatever is there
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
