@@ -516,12 +516,13 @@ def ui():
     write("stand", 280, 60, g('<ellipse cx="140" cy="24" rx="134" ry="18" fill="#FFF4E0" stroke-width="6"/>'
                               '<path d="M110 38 h60 l10 18 h-80z" fill="#E9B9A0" stroke-width="6"/>', 6) + hl(90, 18, 40, 5, 0),
           "cake stand under the doll cake; 2.8 x 0.6 units")
-    write("loading", 284, 504, '  <rect width="284" height="504" fill="#FFE6EC"/>\n' +
-          "".join(f'  <circle cx="{x}" cy="{y}" r="10" fill="#FFF4E0"/>\n' for x in range(20, 284, 60) for y in range(30, 504, 60)) +
-          g('<rect x="72" y="230" width="140" height="70" rx="16" fill="#FF9DB5"/><rect x="92" y="190" width="100" height="46" rx="14" fill="#FFF1C9"/>'
+    # the cake sits high and small: the rectangle ad that may come up in the middle never hides it, at 4:3 included
+    write("loading", 372, 624, '  <rect width="372" height="624" fill="#FFE6EC"/>\n' +
+          "".join(f'  <circle cx="{x}" cy="{y}" r="10" fill="#FFF4E0"/>\n' for x in range(6, 372, 60) for y in range(30, 624, 60)) +
+          '  <g transform="translate(186 132) scale(0.55) translate(-142 -228)">\n' + g('<rect x="72" y="230" width="140" height="70" rx="16" fill="#FF9DB5"/><rect x="92" y="190" width="100" height="46" rx="14" fill="#FFF1C9"/>'
             '<rect x="110" y="160" width="64" height="36" rx="12" fill="#9FE3C4"/><circle cx="142" cy="150" r="10" fill="#F26D7D"/>'
-            '<ellipse cx="142" cy="306" rx="90" ry="10" fill="#FFF4E0"/>', 3),
-          "the cover shown while an ad may play: a cake on a dotted card; 20 px a unit, 14.2 x 25.2")
+            '<ellipse cx="142" cy="306" rx="90" ry="10" fill="#FFF4E0"/>', 3) + '\n  </g>',
+          "the cover shown while an ad may play: a cake on a dotted card; 20 px a unit, 18.6 x 31.2 (a 3:4 play area, a 20:9 screen)")
     write("confetti", 24, 14, '  <rect x="1" y="1" width="22" height="12" rx="6" fill="#FFFFFF"/>', "one piece of confetti, white, tinted")
 
 

@@ -373,7 +373,7 @@ def level(i, lv):
             ui("Yes", (-1.4, -0.7), (2, 2), image("doll/btn_yes"), [button(call(L, "CakeManager", "GetMoreTapsYes"))]),
             ui("No", (1.4, -0.7), (2, 2), image("doll/btn_no"), [button(call(L, "CakeManager", "GetMoreTapNo"))])],
            active=False),
-        ui("Loading", (0, 0), (14.2, 25.2), image("doll/loading"), None, [
+        ui("Loading", (0, 0), (18.6, 31.2), image("doll/loading"), None, [
             ui("BarFrame", (0, -7.6), (8.4, 1.2), image("splash/bar_frame")),
             ui("BarFill", (0, -7.6), (7.8, 0.66), image("splash/bar_fill", imageType="Filled", fillMethod="Horizontal",
                                                        fillAmount=0))], active=False),
