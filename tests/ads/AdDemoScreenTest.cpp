@@ -62,6 +62,25 @@ protected:
         return false;
     }
     int Shown(Net n) const { return engine->ads.CountCalls("opened", n); }
+    // a QA script's picture shows what its name says, at the moment it is taken
+    void PictureShowsItsName(const std::string& file) {
+        const auto& up = engine->ads.OnScreen();
+        if (file.find("interstitial_admob") != std::string::npos ||
+            file.find("interstitial_unity") != std::string::npos) {
+            ASSERT_TRUE(up.has_value()) << file;
+            EXPECT_EQ(up->format, Fmt::Interstitial) << file;
+            EXPECT_EQ(up->network, file.find("admob") != std::string::npos ? Net::Mobile : Net::Video) << file;
+        } else if (file.find("offline") != std::string::npos) {
+            EXPECT_TRUE(play->Object("Canvas/NoNetwork")->ActiveInHierarchy()) << file;
+        } else if (file.find("stale") != std::string::npos) {
+            bool expired = false, reloaded = false;
+            for (const auto& e : OrvaneAds::Instance().RecentEvents()) {
+                expired = expired || (e.network == "Unity" && e.kind == OrvaneStudio::AdEventKind::Expired);
+                reloaded = reloaded || (expired && e.network == "Unity" && e.kind == OrvaneStudio::AdEventKind::Loaded);
+            }
+            EXPECT_TRUE(reloaded) << file << ": an expired ad and its fresh one";
+        }
+    }
 };
 
 TEST(AdDemoPlacement, TheFieldTakesOnlyAWhole32BitNumber) {
@@ -340,22 +359,7 @@ TEST_F(AdDemoScreen, TheAdToursPicturesShowBothInterstitials) {
     std::string error;
     auto check = [&](const std::string& file) {
         taken.push_back(file);
-        const auto& up = engine->ads.OnScreen();
-        if (file.find("interstitial_admob") != std::string::npos ||
-            file.find("interstitial_unity") != std::string::npos) {
-            ASSERT_TRUE(up.has_value()) << file;
-            EXPECT_EQ(up->format, Fmt::Interstitial) << file;
-            EXPECT_EQ(up->network, file.find("admob") != std::string::npos ? Net::Mobile : Net::Video) << file;
-        } else if (file.find("offline") != std::string::npos) {
-            EXPECT_TRUE(play->Object("Canvas/NoNetwork")->ActiveInHierarchy()) << file;
-        } else if (file.find("stale") != std::string::npos) {
-            bool expired = false, reloaded = false;
-            for (const auto& e : OrvaneAds::Instance().RecentEvents()) {
-                expired = expired || (e.network == "Unity" && e.kind == OrvaneStudio::AdEventKind::Expired);
-                reloaded = reloaded || (expired && e.network == "Unity" && e.kind == OrvaneStudio::AdEventKind::Loaded);
-            }
-            EXPECT_TRUE(reloaded) << file << ": an expired ad and its fresh one";
-        }
+        PictureShowsItsName(file);
     };
     Boot();
     ASSERT_TRUE(engine::StartAdSimScript(*engine, engine::ScenesDir() + "/AdTour.adsim", error)) << error;
@@ -372,22 +376,7 @@ TEST_F(AdDemoScreen, TheAdTestScriptsPicturesShowTheReloadedExpiredAdAndTheOffli
     std::string error;
     auto check = [&](const std::string& file) {
         taken.push_back(file);
-        const auto& up = engine->ads.OnScreen();
-        if (file.find("interstitial_admob") != std::string::npos ||
-            file.find("interstitial_unity") != std::string::npos) {
-            ASSERT_TRUE(up.has_value()) << file;
-            EXPECT_EQ(up->format, Fmt::Interstitial) << file;
-            EXPECT_EQ(up->network, file.find("admob") != std::string::npos ? Net::Mobile : Net::Video) << file;
-        } else if (file.find("offline") != std::string::npos) {
-            EXPECT_TRUE(play->Object("Canvas/NoNetwork")->ActiveInHierarchy()) << file;
-        } else if (file.find("stale") != std::string::npos) {
-            bool expired = false, reloaded = false;
-            for (const auto& e : OrvaneAds::Instance().RecentEvents()) {
-                expired = expired || (e.network == "Unity" && e.kind == OrvaneStudio::AdEventKind::Expired);
-                reloaded = reloaded || (expired && e.network == "Unity" && e.kind == OrvaneStudio::AdEventKind::Loaded);
-            }
-            EXPECT_TRUE(reloaded) << file << ": an expired ad and its fresh one";
-        }
+        PictureShowsItsName(file);
     };
     play->Load("AdDemo");
     ASSERT_TRUE(engine::StartAdSimScript(*engine, engine::ScenesDir() + "/AdDemo.adsim", error)) << error;
