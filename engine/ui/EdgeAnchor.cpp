@@ -18,7 +18,17 @@ float DpInWorld() {
     return AdSimulator::DpScale(e.ScreenWidth(), e.ScreenHeight()) * cam->UnitsPerPixel();
 }
 
-Vec3 EdgeAnchor::Target() const {
+Vec2 EdgeAnchor::HalfSize() const {
+    Vec2 half = (sized_ ? GrownSize() : Vec2{0, 0}) * 0.5f;
+    if (const GameObject* other = sizeOf.Get())
+        if (auto* rect = other->Get<RectSize>()) {
+            Vec3 s = other->LocalScale();
+            half = {rect->size.x * std::abs(s.x) * 0.5f, rect->size.y * std::abs(s.y) * 0.5f};
+        }
+    return half;
+}
+
+Vec3 EdgeAnchor::TargetAt(Vec2 from) const {
     Vec3 at = gameObject().Position();
     Camera* cam = Camera::Main();
     if (!cam)
@@ -31,14 +41,9 @@ Vec3 EdgeAnchor::Target() const {
     r.bottom = std::max(r.bottom, cam->ViewRect().bottom + float(e.safeArea.bottom) * u + bannerDp * dp);
     Vec3 c = cam->gameObject().Position();
     auto along = [](float lo, float hi, float mid, float k) { return k < 0 ? lo : k > 0 ? hi : mid; };
-    Vec3 want{along(r.left, r.right, c.x, corner.x) + offset.x, along(r.bottom, r.top, c.y, corner.y) + offset.y, at.z};
+    Vec3 want{along(r.left, r.right, c.x, corner.x) + from.x, along(r.bottom, r.top, c.y, corner.y) + from.y, at.z};
     if (keepInside) {
-        Vec2 half = (sized_ ? GrownSize() : Vec2{0, 0}) * 0.5f;
-        if (const GameObject* other = sizeOf.Get())
-            if (auto* rect = other->Get<RectSize>()) {
-                Vec3 s = other->LocalScale();
-                half = {rect->size.x * std::abs(s.x) * 0.5f, rect->size.y * std::abs(s.y) * 0.5f};
-            }
+        Vec2 half = HalfSize();
         float m = marginDp * dp;
         // a side too narrow for it keeps it in the middle
         auto keep = [](float v, float lo, float hi) { return lo > hi ? (lo + hi) * 0.5f : std::clamp(v, lo, hi); };
@@ -46,6 +51,28 @@ Vec3 EdgeAnchor::Target() const {
         want.y = keep(want.y, r.bottom + m + half.y, r.top - m - half.y);
     }
     return want;
+}
+
+Vec3 EdgeAnchor::Target() const {
+    Vec3 want = TargetAt(offset);
+    const GameObject* area = clearOf.Get();
+    const RectSize* rect = area ? area->Get<RectSize>() : nullptr;
+    if (!rect)
+        return want;
+    Vec2 half = HalfSize();
+    Vec3 a = area->Position();
+    Vec3 s = area->LocalScale();
+    float depthX = half.x + rect->size.x * std::abs(s.x) * 0.5f - std::abs(want.x - a.x);
+    float depthY = half.y + rect->size.y * std::abs(s.y) * 0.5f - std::abs(want.y - a.y);
+    float m = marginDp * DpInWorld();
+    if (depthX <= m || depthY <= m)
+        return want;
+    Vec3 crowded = TargetAt(crowdedOffset);
+    if (const GameObject* above = stackUnder.Get())
+        if (auto* r = above->Get<RectSize>())
+            crowded.y = std::min(crowded.y,
+                                 above->Position().y - r->size.y * std::abs(above->LocalScale().y) * 0.5f - m - half.y);
+    return crowded;
 }
 
 Vec2 EdgeAnchor::GrownSize() const {
@@ -106,7 +133,10 @@ Registration<EdgeAnchor> reg([](auto& r) {
         .Field("keepInside", &EdgeAnchor::keepInside)
         .Field("marginDp", &EdgeAnchor::marginDp)
         .Field("carry", &EdgeAnchor::carry)
-        .Field("sizeOf", &EdgeAnchor::sizeOf);
+        .Field("sizeOf", &EdgeAnchor::sizeOf)
+        .Field("clearOf", &EdgeAnchor::clearOf)
+        .Field("crowdedOffset", &EdgeAnchor::crowdedOffset)
+        .Field("stackUnder", &EdgeAnchor::stackUnder);
 });
 } // namespace
 

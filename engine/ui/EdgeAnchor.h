@@ -35,6 +35,13 @@ public:
     /// The object whose rectangle (its RectSize at its scale) `keepInside` keeps inside, when not this one (a
     /// panel's shown place keeps the panel inside, at whatever size FingerSize gave it).
     Handle<GameObject> sizeOf;
+    /// An area to stay clear of (an object with a RectSize, e.g. the title's place): when the object's rectangle
+    /// at `offset` would cut into it deeper than `marginDp`, the object goes to `crowdedOffset` instead (a
+    /// switch beside another one stacks under it on a screen where big fingers leave no room beside the title).
+    Handle<GameObject> clearOf;
+    Vec2 crowdedOffset{0, 0};
+    /// When crowded, it also stays below this object's rectangle (the switch it stacks under), `marginDp` apart.
+    Handle<GameObject> stackUnder;
 
     /// Where the anchor puts its object on this screen now (world).
     Vec3 Target() const;
@@ -46,6 +53,8 @@ public:
 
 private:
     Vec2 GrownSize() const;
+    Vec3 TargetAt(Vec2 from) const;
+    Vec2 HalfSize() const;
     Vec2 designSize_{};
     bool sized_ = false;
 };

@@ -116,4 +116,39 @@ TEST_F(ScreenFit, AnchoredControlsFollowTheEdgesTheSafeAreaAndTheBanner) {
     EXPECT_NEAR(panel->Position().x, 5, 1e-3f);
 }
 
+TEST_F(ScreenFit, ASwitchWithNoRoomBesideTheTitleStacksUnderItsNeighbour) {
+    GameObject* title = e.world.Create("TitleArea");
+    title->SetPosition({0, 9.1f, 0});
+    title->Add<RectSize>()->size = {10.2f, 2.4f};
+    GameObject* music = Anchored("Music", {-5.85f, 11.15f}, {1.85f, 1.85f}, {-1, 1}, {1.1f, -1.05f});
+    GameObject* sound = Anchored("Sound", {-3.85f, 11.15f}, {1.85f, 1.85f}, {-1, 1}, {5.2f, -1.05f});
+    for (GameObject* o : {music, sound}) {
+        o->Get<EdgeAnchor>()->minDp = 48;
+        o->Get<EdgeAnchor>()->keepInside = true;
+    }
+    auto* a = sound->Get<EdgeAnchor>();
+    a->clearOf = title;
+    a->crowdedOffset = {1.1f, -4.3f};
+    a->stackUnder = music;
+    auto apart = [](GameObject* p, GameObject* q) {
+        Vec2 hp = p->Get<RectSize>()->size * 0.5f, hq = q->Get<RectSize>()->size * 0.5f;
+        return std::abs(p->Position().x - q->Position().x) >= hp.x + hq.x ||
+               std::abs(p->Position().y - q->Position().y) >= hp.y + hq.y;
+    };
+    struct Case {
+        int w, h;
+        bool stacked;
+    };
+    for (Case c : {Case{540, 960, false}, Case{1080, 2400, false}, Case{1536, 2048, true}, Case{1280, 720, true}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        e.SetScreenSize(c.w, c.h);
+        play.Advance(0.1);
+        EXPECT_EQ(sound->Position().y < music->Position().y - 1, c.stacked);
+        EXPECT_TRUE(apart(sound, music));
+        if (c.stacked) {
+            EXPECT_TRUE(apart(sound, title)) << "the switch sits on the title";
+        }
+    }
+}
+
 } // namespace
