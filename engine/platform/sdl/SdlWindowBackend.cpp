@@ -84,6 +84,9 @@ public:
         // run closes its ads by itself, as a headless one does, so it always comes to its end
         if (!options.script.empty() || options.seconds)
             engine.ads.headless = true;
+        // a window a player drags to a new shape gets the game in that shape, no bands; a scripted or timed run
+        // keeps the --size its presses and screenshots were written for
+        const bool followWindow = options.script.empty() && !options.seconds;
         engine.photos.draw = [this, &engine](const PhotoShot& shot) { return renderer_.Photo(engine, shot); };
 
         uint64_t freq = SDL_GetPerformanceFrequency();
@@ -98,6 +101,8 @@ public:
             float dt = std::clamp(float(double(now - last) / double(freq)), 0.0f, 0.1f);
             last = now;
             engine.app.keyboardVisible = SDL_IsScreenKeyboardShown(surface_->Window()) == SDL_TRUE;
+            if (followWindow)
+                FollowWindow(engine);
             engine.Frame(dt);
             if (engine.app.quitRequested)
                 running = false;
@@ -120,6 +125,15 @@ public:
     }
 
 private:
+    void FollowWindow(Engine& engine) {
+        int dw = 0, dh = 0;
+        surface_->DrawableSize(dw, dh);
+        if (dw <= 0 || dh <= 0 || (dw == engine.ScreenWidth() && dh == engine.ScreenHeight()))
+            return;
+        engine.SetScreenSize(dw, dh);
+        Log::Info("screen " + std::to_string(dw) + "x" + std::to_string(dh));
+    }
+
     // Window points to the game screen's pixels (top-left origin), through the letterbox.
     Vec2 ToScreen(Engine& engine, float wx, float wy) {
         int ww = 0, wh = 0;
