@@ -60,29 +60,37 @@ void Drag::Update() {
         Drop();
 }
 
+Vec2 Drag::WorkingEndArm() const {
+    const GameObject& tool = gameObject();
+    return tool.WorldMatrix().ApplyVector(workingEnd_);
+}
+
 void Drag::Follow(Vec3 finger) {
     GameObject& tool = gameObject();
-    Vec3 p = finger + offset_;
-    // the tool keeps its distance from the finger, but never leaves the screen
-    if (Camera* cam = Camera::Main()) {
-        WorldRect view = cam->ViewRect();
-        // its long side across (a turned tool reaches sideways), its short side up and down
-        float halfX = 0.5f, halfY = 0.5f;
-        if (auto* sr = tool.Get<SpriteRenderer>()) {
-            Vec3 s = tool.LossyScale();
-            const float w = std::fabs(sr->size.x * s.x), h = std::fabs(sr->size.y * s.y);
-            halfX = 0.5f * std::max(w, h);
-            halfY = 0.5f * std::min(w, h);
-        }
-        if (view.Width() > 2 * halfX)
-            p.x = std::clamp(p.x, view.left + halfX, view.right - halfX);
-        if (view.Height() > 2 * halfY)
-            p.y = std::clamp(p.y, view.bottom + halfY, view.top - halfY);
-    }
-    tool.SetPosition(p);
-    // its sparkles (the cream, the paint) come off where the finger rubs, so the work shows under it
-    if (ParticleEffect* fx = particleSystem.Get())
-        fx->gameObject().SetPosition({finger.x, finger.y, fx->gameObject().Position().z});
+    // at the press the tool is where it was; as it tilts it comes to the finger by its working end (the blade's
+    // edge, the sponge, the brush tip: where its sparkles sit), so the cream is laid where the tool touches
+    // a tool with no sparkles has no marked working end: it keeps its distance from the finger
+    const float k = reachesWithEnd_ ? std::clamp(held_ / kTurnSeconds, 0.0f, 1.0f) : 0.0f;
+    held_ += engine::Engine::Get().time.deltaTime;
+    const float eased = 1.0f - (1.0f - k) * (1.0f - k);
+    const Vec2 arm = WorkingEndArm();
+    Vec2 p = finger.xy() + offset_.xy() * (1.0f - eased) - arm * eased;
+    tool.SetPosition({p.x, p.y, tool.Position().z});
+    // never off the screen: near an edge the whole picture stays in view
+    Camera* cam = Camera::Main();
+    auto* sr = tool.Get<SpriteRenderer>();
+    if (!cam || !sr)
+        return;
+    WorldRect view = cam->ViewRect();
+    Bounds b = sr->WorldBounds();
+    auto inside = [](float lo, float hi, float viewLo, float viewHi) {
+        if (hi - lo >= viewHi - viewLo)
+            return 0.0f;
+        return lo < viewLo ? viewLo - lo : hi > viewHi ? viewHi - hi : 0.0f;
+    };
+    p.x += inside(b.Min().x, b.Max().x, view.left, view.right);
+    p.y += inside(b.Min().y, b.Max().y, view.bottom, view.top);
+    tool.SetPosition({p.x, p.y, tool.Position().z});
 }
 
 void Drag::OnDisable() {
@@ -96,6 +104,15 @@ void Drag::Pick() {
     // a press during the tool's move-in or its glide home takes it from there
     Tweens::Kill(&tool);
     offset_ = tool.Position() - engine::Engine::Get().input.PointerWorldPoint();
+    held_ = 0;
+    // the working end in the tool's own frame: where its sparkles sit
+    workingEnd_ = {0, 0};
+    reachesWithEnd_ = particleSystem.Get() != nullptr;
+    if (ParticleEffect* fx = particleSystem.Get()) {
+        const Affine2 m = tool.WorldMatrix();
+        const Vec2 world = fx->gameObject().Position().xy() - tool.Position().xy();
+        workingEnd_ = m.Inverse().ApplyVector(world);
+    }
     isDragging = true;
     posOrig = toolsRefIn ? toolsRefIn->Position() : tool.Position();
     TurnTo(rot);

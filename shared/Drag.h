@@ -5,8 +5,10 @@
 #include "engine/core/Math.h"
 #include "engine/render/ParticleEffect.h"
 
-/// A tool the child picks up: a press anywhere outside the interface grabs it at its distance from the finger,
-/// it tilts to its working angle, sounds and sparkles while held, and glides home on release.
+/// A tool the child picks up: a press anywhere outside the interface grabs it where it is; as it tilts to its
+/// working angle it comes to the finger by its working end (where its sparkles sit: the blade's edge, the
+/// sponge, the brush tip), so what it lays shows under that end; it sounds and sparkles while held, stays in
+/// view, and glides home on release.
 ///
 /// The painting and rubbing steps of the doll and the cream coats of the kitchen switch it on and off, read its
 /// sparkles, sound and resting angle, and remove it when the tool is put away.
@@ -45,12 +47,17 @@ private:
     void Pick();
     void Drop();
     void TurnTo(engine::Vec3 euler);
-    /// Stops the held sound and sparkles.
     /// Moves the tool after the finger, kept in sight.
     void Follow(engine::Vec3 finger);
+    /// From the tool's position to its working end, in the world, as the tool is turned now.
+    engine::Vec2 WorkingEndArm() const;
+    /// Stops the held sound and sparkles.
     void StopEffects();
 
-    engine::Vec3 offset_;
+    engine::Vec3 offset_;         ///< tool position minus the finger at the press
+    engine::Vec2 workingEnd_;     ///< the working end in the tool's own frame
+    float held_ = 0;              ///< seconds held, for the glide to the finger
+    bool reachesWithEnd_ = false; ///< the tool has a working end to bring to the finger
 };
 
 /// Follows the pointer while pressed on its own touch area; no home, no effects.
