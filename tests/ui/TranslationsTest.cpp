@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -200,7 +201,12 @@ TEST_F(ShellFixture, TheLogAndTheSavedKeysNeverChangeWithTheLanguage) {
         engine->input.onScreenshot = nullptr;
         play->Advance(19);
         std::string shown = play->Object("Canvas/SelectionPanel/Title")->Get<Text>()->GetText();
-        return std::make_tuple(play->Log().Lines(), engine->prefs->Values(), shown);
+        // the network library says how long a refused connection took: wall-clock time, not the game's
+        std::vector<std::string> lines = play->Log().Lines();
+        static const std::regex took("after [0-9]+ ms");
+        for (std::string& line : lines)
+            line = std::regex_replace(line, took, "after N ms");
+        return std::make_tuple(lines, engine->prefs->Values(), shown);
     };
     auto [englishLog, englishKeys, englishTitle] = playthrough("en");
     auto [spanishLog, spanishKeys, spanishTitle] = playthrough("es");
