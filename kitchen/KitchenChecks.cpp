@@ -108,7 +108,7 @@ std::string Ingredients(const Scene2GameManager& m) {
         if (it->pourCheck) {
             if (it->LayerToShow.empty() || !it->LayerToShow[0])
                 return at + " pours but has no LayerToShow";
-            GameObject* streamHolder = it->Object()->Child(0);
+            GameObject* streamHolder = it->Object() ? it->Object()->Child(0) : nullptr;
             if (!streamHolder || !streamHolder->Get<ParticleEffect>())
                 return at + " pours but its object has no first child with a ParticleEffect (the stream)";
         }

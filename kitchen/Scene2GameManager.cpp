@@ -34,7 +34,8 @@ constexpr const char* kCreamManager = "Scene4Manager";
 // --- items -----------------------------------------------------------------------------------------------------
 
 GameObject* Item::Object() const {
-    return item ? item.Get() : &gameObject();
+    // once the object it names is gone there is nothing to move: never this holder in its place
+    return item.Id() ? item.Get() : &gameObject();
 }
 GameObject* Item::Drag(int i) const {
     return i >= 0 && i < int(DragObject.size()) ? DragObject[size_t(i)].Get() : nullptr;
@@ -81,7 +82,7 @@ bool Scene2GameManager::IsCreamStage() const {
 
 void Scene2GameManager::Awake() {
     for (auto& h : itemClass)
-        if (Item* it = h.Get())
+        if (Item* it = h.Get(); it && it->Object())
             it->initPos = it->Object()->Position();
     if (!IsCreamStage())
         return;
@@ -165,43 +166,66 @@ Routine Scene2GameManager::StartingWait(Vec3 pos, Vec3 pos2) {
 }
 
 void Scene2GameManager::PlateDrag() {
-    StartRoutine(PlateDragWait());
+    StartRoutine(TipWait(false));
 }
 
-Routine Scene2GameManager::PlateDragWait() {
+void Scene2GameManager::Pouring() {
+    StartRoutine(TipWait(true));
+}
+
+Scene2GameManager::Tipped::Tipped(Item* i) : item(i), object(i ? i->Object() : nullptr) {}
+
+bool Scene2GameManager::Tipped::Alive() {
+    it = item.Get();
+    obj = object.Get();
+    return it && obj;
+}
+
+Routine Scene2GameManager::TipWait(bool pouring) {
     StuckHint::Scene().Busy();
-    Handle<Item> itemHandle(Current());
+    Tipped t(Current());
     co_await Wait(0.3);
-    Item* it = itemHandle.Get();
-    if (!it)
+    if (!t.Alive())
         co_return;
-    GameObject* obj = it->Object();
-    Tweens::Move(obj, it->ItemToPour, 0.3f);
+    // a carton swings over the bowl with a little overshoot, the plate slides there
+    if (pouring)
+        Tweens::Move(t.obj, t.it->ItemToPour, 0.5f).Ease(Ease::OutBack);
+    else
+        Tweens::Move(t.obj, t.it->ItemToPour, 0.3f);
     co_await Wait(0.3);
+    if (!t.Alive())
+        co_return;
 
-    Tweens::Rotate(obj, it->rotateItem, 0.3f);
+    Tweens::Rotate(t.obj, t.it->rotateItem, 0.3f);
     co_await Wait(0.3);
+    if (t.Alive())
+        StartRoutine(pouring ? PouringWait(t) : PlateDragWait(t));
+}
 
-    GameObject* contents = obj->Child(0);
+Routine Scene2GameManager::PlateDragWait(Tipped t) {
+    // the plate's contents slide off into the bowl and stay there
+    Handle<GameObject> contents(t.obj->Child(0));
     if (contents && boundToMove) {
         contents->SetParent(boundToMove.Get(), true);
-        Tweens::LocalMove(contents, {0, 0.23f, 0}, 0.5f);
-        Tweens::LocalRotate(contents, {0, 0, 0}, 0.5f);
+        Tweens::LocalMove(contents.Get(), {0, 0.23f, 0}, 0.5f);
+        Tweens::LocalRotate(contents.Get(), {0, 0, 0}, 0.5f);
     }
-    if (it->pour)
-        it->pour->Play();
+    if (t.it->pour)
+        t.it->pour->Play();
     co_await Wait(0.3);
 
-    if (contents) {
-        if (auto* own = contents->Get<SpriteRenderer>())
+    if (GameObject* c = contents.Get()) {
+        if (auto* own = c->Get<SpriteRenderer>())
             own->sortingOrder = kTippedDrawingOrder;
-        for (int i = 0; i < contents->ChildCount(); ++i)
-            if (auto* s = contents->Child(i)->Get<SpriteRenderer>())
-                s->sortingOrder = kTippedDrawingOrder;
+        for (int i = 0; i < c->ChildCount(); ++i)
+            if (auto* sr = c->Child(i)->Get<SpriteRenderer>())
+                sr->sortingOrder = kTippedDrawingOrder;
     }
     co_await Wait(1.0);
+    if (!t.Alive())
+        co_return;
 
-    Tweens::Rotate(obj, {0, 0, 0}, 0.3f);
+    Tweens::Rotate(t.obj, {0, 0, 0}, 0.3f);
     co_await Wait(0.3);
 
     counter = 1; // the plate is item 1
@@ -213,69 +237,64 @@ Routine Scene2GameManager::PlateDragWait() {
         StartRoutine(StartingWait(plate->initPos, BringInPosition(2)));
 }
 
-void Scene2GameManager::Pouring() {
-    StartRoutine(PouringWait());
-}
-
-Routine Scene2GameManager::PouringWait() {
-    StuckHint::Scene().Busy();
-    Handle<Item> itemHandle(Current());
-    co_await Wait(0.3);
-    Item* it = itemHandle.Get();
-    if (!it)
-        co_return;
-    GameObject* obj = it->Object();
-    Tweens::Move(obj, it->ItemToPour, 0.5f).Ease(Ease::OutBack);
-    co_await Wait(0.3);
-
-    Tweens::Rotate(obj, it->rotateItem, 0.3f);
-    co_await Wait(0.3);
-
-    if (it->pour)
-        it->pour->Play();
+Routine Scene2GameManager::PouringWait(Tipped t) {
+    if (t.it->pour)
+        t.it->pour->Play();
     pourBob_.Kill();
-    pourBob_ =
-        Tweens::MoveY(obj, it->ItemToPour.y - kPourBob, 0.3f).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo).Id("LoopIt");
-    if (auto* s = obj->Get<SpriteRenderer>())
-        s->sortingOrder = kPourDrawingOrder;
-    GameObject* streamHolder = obj->Child(0);
-    stream_ = streamHolder ? streamHolder->Get<ParticleEffect>() : nullptr;
-    if (stream_)
-        stream_->Play();
+    pourBob_ = Tweens::MoveY(t.obj, t.it->ItemToPour.y - kPourBob, 0.3f)
+                   .Ease(Ease::Linear)
+                   .Loops(-1, LoopType::Yoyo)
+                   .Id("LoopIt");
+    if (auto* sr = t.obj->Get<SpriteRenderer>())
+        sr->sortingOrder = kPourDrawingOrder;
+    // the stream that was started is the one that stops
+    GameObject* streamHolder = t.obj->Child(0);
+    Handle<ParticleEffect> stream(streamHolder ? streamHolder->Get<ParticleEffect>() : nullptr);
+    if (stream)
+        stream->Play();
     co_await Wait(0.7);
+    if (!t.Alive())
+        co_return;
 
-    if (GameObject* layer = it->Layer(it->count))
-        Tweens::ScaleXYZ(layer, it->scale, 1.5f);
+    if (GameObject* layer = t.it->Layer(t.it->count))
+        Tweens::ScaleXYZ(layer, t.it->scale, 1.5f);
     co_await Wait(1.3);
 
-    // the stream that was started is the one that stops
-    if (stream_)
-        stream_->Stop();
+    if (stream)
+        stream->Stop();
     co_await Wait(0.8);
+    if (!t.Alive())
+        co_return;
 
     pourBob_.Kill();
-    Tweens::Rotate(obj, {0, 0, 0}, 0.3f);
+    Tweens::Rotate(t.obj, {0, 0, 0}, 0.3f);
     co_await Wait(0.3);
+    if (!t.Alive())
+        co_return;
 
     if (itemEndParticle)
         itemEndParticle->Play();
     PlaySound(particleSoundTask);
     Item* next = ItemAt(counter + 1);
     if (!next || !next->colorCheck) {
-        StartRoutine(StartingWait(it->initPos, next ? next->itemToBringIn : it->itemToBringIn));
+        StartRoutine(StartingWait(t.it->initPos, next ? next->itemToBringIn : t.it->itemToBringIn));
         co_return;
     }
     co_await Wait(0.3);
+    if (!t.Alive())
+        co_return;
 
     PlaySound(rightDis);
-    Tweens::Move(obj, it->initPos, 0.3f);
+    Tweens::Move(t.obj, t.it->initPos, 0.3f);
     co_await Wait(0.3);
+    if (!t.Alive())
+        co_return;
 
     PlaySound(colorBarAppear);
     Tweens::Move(colorPanel.Get(), PositionOf(colorPanelIn), 0.3f);
     panelOut_ = false;
     Handle<Scene2GameManager> self(this);
-    Handle<GameObject> marker = it->ind;
+    Handle<GameObject> marker = t.it->ind;
     StuckHint::Scene().Waiting(marker.Get(), [self, marker] {
         if (self)
             self->ShowColourHint(marker.Get());

@@ -36,7 +36,7 @@ public:
     engine::Handle<engine::GameObject> ind;                      ///< its hint marker
     engine::Handle<engine::SoundSource> pour;                    ///< pouring, or an egg emptying
 
-    /// The object that moves: `item`, else this one.
+    /// The object that moves: `item`, else this one (null once `item` is gone).
     engine::GameObject* Object() const;
     /// DragObject[i], or null.
     engine::GameObject* Drag(int i) const;
@@ -98,8 +98,20 @@ public:
 
 private:
     engine::Routine StartingWait(engine::Vec3 pos, engine::Vec3 pos2);
-    engine::Routine PlateDragWait();
-    engine::Routine PouringWait();
+    /// What a tip works on, looked up again after every wait: the item or its object may be gone by then.
+    struct Tipped {
+        explicit Tipped(Item* i);
+        /// Both still there (and `it`, `obj` read afresh).
+        bool Alive();
+        engine::Handle<Item> item;
+        engine::Handle<engine::GameObject> object;
+        Item* it = nullptr;
+        engine::GameObject* obj = nullptr;
+    };
+    /// The current item goes over the bowl and tilts; then the plate is emptied or the carton poured.
+    engine::Routine TipWait(bool pouring);
+    engine::Routine PlateDragWait(Tipped t);
+    engine::Routine PouringWait(Tipped t);
     engine::Routine EggBreakWait(engine::Handle<engine::GameObject> egg);
     engine::Routine ColorAccepted(engine::Handle<engine::GameObject> button);
     void HintLoop(Item& it);
@@ -111,8 +123,7 @@ private:
 
     engine::TweenSequence mySequence; ///< the running hint loop
     engine::Tween pourBob_;
-    engine::Handle<engine::ParticleEffect> stream_; ///< the stream started by the running pour
-    bool choosing_ = false;                         ///< a colour is being accepted
+    bool choosing_ = false; ///< a colour is being accepted
     bool colorChosen_ = false;
     bool panelOut_ = true;
 };

@@ -280,3 +280,53 @@ TEST_F(KitchenStages, MixingFromClearLayersTakesTenStrokesThenFiveThenOneToFinis
     EXPECT_EQ(strokes, 16) << "the stroke after both layers are full ends the mixing";
     EXPECT_TRUE(mixer->Child(0)->Get<engine::SpriteRenderer>()->enabled()) << "at rest as it leaves";
 }
+
+// The plate tipped (item 1) or the flour poured (item 2) while the thing that moves, or its item, goes away at
+// some point of the sequence: the sequence stops there and touches nothing that is gone (the sanitizer build
+// sees any use of it).
+struct GoneCase {
+    int item;        ///< 1 the plate, 2 the flour
+    bool itemItself; ///< the Item goes, else the object it moves
+    double after;    ///< seconds after the drop
+};
+class GoneDuringATip : public KitchenStages, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(GoneDuringATip, StopsTheSequenceAndLeavesTheRestAlone) {
+    const GoneCase c = GetParam();
+    EnterKitchen();
+    auto* batter = play->Get<Scene2GameManager>("Scene2/Scene2Manager");
+    ASSERT_NE(batter, nullptr);
+    Item* it = batter->ItemAt(c.item);
+    ASSERT_NE(it, nullptr);
+    engine::GameObject* holder = &it->gameObject();
+    const Vec3 holderAt = holder->Position();
+    const Vec3 holderTurn = holder->Euler();
+    engine::GameObject* gone = c.itemItself ? holder : it->Object();
+    ASSERT_NE(gone, nullptr);
+    batter->counter = c.item;
+    if (c.item == 1)
+        batter->PlateDrag();
+    else
+        batter->Pouring();
+    play->Advance(c.after);
+    engine->world.Destroy(gone);
+    play->Advance(6.0);
+    if (!c.itemItself) {
+        EXPECT_EQ(holder->Position(), holderAt) << "the item's own object never stands in for what went";
+        EXPECT_EQ(holder->Euler(), holderTurn);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlateAndPour, GoneDuringATip, ::testing::ValuesIn([] {
+                             std::vector<GoneCase> cases;
+                             for (int item : {1, 2})
+                                 for (bool itemItself : {false, true})
+                                     for (double after : {0.1, 0.7, 1.5, 3.0, 4.1})
+                                         cases.push_back({item, itemItself, after});
+                             return cases;
+                         }()),
+                         [](const ::testing::TestParamInfo<GoneCase>& i) {
+                             return std::string(i.param.item == 1 ? "Plate" : "Flour") +
+                                    (i.param.itemItself ? "Item" : "Object") + "GoneAt" +
+                                    std::to_string(int(i.param.after * 10)) + "Tenths";
+                         });
