@@ -1,6 +1,7 @@
 #include "dollcake/Accessories.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "ads/OrvaneAds.h"
@@ -46,6 +47,32 @@ void Overlay(GameObject* obj, Color c) {
     if (obj)
         if (auto* ov = obj->Get<OverlayColor>())
             ov->SetOverlayColor(c);
+}
+
+// A stamp's picture fills about 80 % of its square.
+constexpr float kStampShare = 0.8f;
+constexpr int kFitSteps = 12;
+
+// Where a stamp of this radius, tapped at `at`, lies wholly on the dress part: the tapped point if it fits, else
+// the first point that fits on the way to the part's middle (the middle itself when none does).
+Vec2 FitOnPart(const TouchArea& part, Vec2 at, Vec2 middle, float radius) {
+    auto fits = [&](Vec2 q) {
+        if (!part.Contains(q))
+            return false;
+        for (int k = 0; k < 16; ++k) {
+            float a = float(k) * 3.14159265f / 8;
+            if (!part.Contains({q.x + std::cos(a) * radius, q.y + std::sin(a) * radius}))
+                return false;
+        }
+        return true;
+    };
+    for (int i = 0; i <= kFitSteps; ++i) {
+        float t = float(i) / kFitSteps;
+        Vec2 q{at.x + (middle.x - at.x) * t, at.y + (middle.y - at.y) * t};
+        if (fits(q))
+            return q;
+    }
+    return middle;
 }
 
 } // namespace
@@ -249,6 +276,12 @@ void InstantiateOnVisibleArea::Update() {
         if (parent)
             stamp->SetParent(parent.Get(), true);
         StampPose(*stamp);
+        // a tap by the edge of the part puts the stamp a little further in: it never spills off the part
+        if (auto* sr = stamp->Get<SpriteRenderer>()) {
+            float radius = std::max(sr->size.x, sr->size.y) * stamp->LocalScale().x * kStampShare / 2;
+            Vec2 q = FitOnPart(*hit, p.xy(), gameObject().Position().xy(), radius);
+            stamp->SetPosition({q.x, q.y, stamp->Position().z});
+        }
         if (AccessoryScript* a = m->AccessoryInPlay(); a && a->InstanAndColor && !a->tapColors.empty())
             if (auto* sr = stamp->Get<SpriteRenderer>())
                 sr->color =

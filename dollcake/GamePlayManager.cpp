@@ -31,6 +31,8 @@ constexpr float kVsTurn = 25.0f;
 constexpr Color kCountingTint{0.82f, 0.82f, 0.86f, 1};
 constexpr Color kPlainTint{1, 1, 1, 1};
 constexpr float kResultScale = 1.5f;
+// a layer's cake fills the lower 65 % of its picture
+constexpr float kCakeShareOfLayer = 0.65f;
 constexpr const char* kMusicPlayerName = "GamePlayMusicPlayer";
 
 Vec3 PositionOf(const Handle<GameObject>& h) {
@@ -306,10 +308,41 @@ void GamePlayManager::Bite(Vec2 at) {
             c->RubAt(at);
 }
 
-void GamePlayManager::AddMask(Vec3 pos) {
+Vec2 GamePlayManager::OnTheCake(Vec2 at) const {
+    std::vector<ScratchCard*> cards;
+    Cards(playerCake.Get(), cards);
+    Vec2 best = at;
+    float bestDistance = -1;
+    // the crumbs' middle stays far enough in for the whole crumbs picture to lie on the layer
+    Vec2 half{0, 0};
+    if (depthMask)
+        if (auto* sr = depthMask->Get<SpriteRenderer>())
+            half = {sr->size.x * depthMask->LocalScale().x / 2, sr->size.y * depthMask->LocalScale().y / 2};
+    for (ScratchCard* c : cards) {
+        auto* sr = c->gameObject().Get<SpriteRenderer>();
+        if (!sr)
+            continue;
+        // a layer's picture has its cake in the lower part; above it is air for the decoration
+        Bounds b = sr->WorldBounds();
+        Vec2 lo = b.Min().xy(), hi = b.Max().xy();
+        hi.y = lo.y + (hi.y - lo.y) * kCakeShareOfLayer;
+        float mx = std::min(half.x, (hi.x - lo.x) / 2), my = std::min(half.y, (hi.y - lo.y) / 2);
+        Vec2 p{std::clamp(at.x, lo.x + mx, hi.x - mx), std::clamp(at.y, lo.y + my, hi.y - my)};
+        float d = (p.x - at.x) * (p.x - at.x) + (p.y - at.y) * (p.y - at.y);
+        if (bestDistance < 0 || d < bestDistance) {
+            bestDistance = d;
+            best = p;
+        }
+    }
+    return best;
+}
+
+void GamePlayManager::AddMask(Vec3 tapped) {
     if (depthCount >= kBites)
         return;
-    Bite(pos.xy());
+    Vec2 at = OnTheCake(tapped.xy());
+    Vec3 pos{at.x, at.y, tapped.z};
+    Bite(at);
     Play(biteSound);
     if (depthMask && depthMaskParent) {
         GameObject* crumbs = engine::Engine::Get().world.Clone(*depthMask, depthMaskParent.Get());

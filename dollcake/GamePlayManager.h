@@ -68,8 +68,11 @@ public:
     void Scoring();
     /// The submit control: the doll cake goes to the tasting (once).
     void AllCakeOff();
-    /// One bite at a world point.
+    /// One bite at a world point: a tap beside the cake bites its nearest edge, so the crumbs stay on it.
     void AddMask(engine::Vec3 pos);
+    /// Where a tap at `at` bites: the point itself on the cake, else the nearest point of the cake that keeps the
+    /// crumbs on it (the point itself when there is no cake).
+    engine::Vec2 OnTheCake(engine::Vec2 at) const;
     /// The cake is whole again.
     void EatAgainCake();
     void MoveToHome();

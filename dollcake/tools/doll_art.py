@@ -235,10 +235,15 @@ def doll_body(i, lv, done):
                 f'<rect x="156" y="380" width="16" height="70" rx="8" fill="{s}"/>')
     body.append(f'<path d="M116 452 q0 -14 20 -14 q16 0 16 14 q0 10 -18 10 q-18 0 -18 -10z" fill="{lv["shoes"]}"/>'
                 f'<path d="M148 452 q0 -14 16 -14 q20 0 20 14 q0 10 -18 10 q-18 0 -18 -10z" fill="{lv["shoes"]}"/>')
-    # the left arm down at her side; the right one waits behind her back until she is finished
-    body.append(f'<path d="M118 182 q-22 40 -28 100" fill="none" stroke="{INK}" stroke-width="22"/>'
-                f'<path d="M118 182 q-22 40 -28 100" fill="none" stroke="{s}" stroke-width="14"/>'
-                f'<circle cx="90" cy="288" r="11" fill="{s}"/>')
+    # the left arm down at her side; the right one down too while she waits, raised to wave once she is finished
+    # (the waving arm is also a picture of its own, drawn over what she wears)
+    right = RIGHT_ARM_UP if done else "M182 182 q22 40 28 100"
+    for d in ("M118 182 q-22 40 -28 100", right):
+        body.append(f'<path d="{d}" fill="none" stroke="{INK}" stroke-width="22"/>'
+                    f'<path d="{d}" fill="none" stroke="{s}" stroke-width="14"/>')
+    body.append(f'<circle cx="90" cy="288" r="11" fill="{s}"/>')
+    body.append(f'<circle cx="224" cy="102" r="12" fill="{s}" stroke="{INK}" stroke-width="3"/>' if done else
+                f'<circle cx="210" cy="288" r="11" fill="{s}"/>')
     # slip under the dress (what shows before it is painted)
     body.append(f'<path d="M120 170 h60 l-4 80 l30 140 q-56 12 -112 0 l30 -140z" fill="{lv["slip"]}"/>')
     # neck and head
@@ -266,9 +271,12 @@ def doll_body(i, lv, done):
           f"doll {i} ({lv['name']}), {'finished and beaming' if done else 'waiting to be dressed'}; 6 x 9.5 units")
 
 
+RIGHT_ARM_UP = "M182 182 q26 -26 40 -74"
+
+
 def doll_arm(i, lv):
     s = lv["skin"]
-    d = "M182 182 q26 -26 40 -74"
+    d = RIGHT_ARM_UP
     body = (f'<path d="{d}" fill="none" stroke="{INK}" stroke-width="22" stroke-linecap="round"/>'
             f'<path d="{d}" fill="none" stroke="{s}" stroke-width="14" stroke-linecap="round"/>'
             f'<circle cx="224" cy="102" r="12" fill="{s}" stroke="{INK}" stroke-width="3"/>')
@@ -341,6 +349,25 @@ def acc_sash():
     return 80, 34, g('<path d="M4 10 q36 12 72 0 v14 q-36 12 -72 0z" fill="#808080"/>'
                      '<circle cx="40" cy="20" r="8" fill="#FFD95A"/>') + hl(20, 14, 7, 2), True, "sash"
 
+
+# the buttons of the small jewellery show it large and close up (on the doll it is a couple of dots)
+def btn_earrings():
+    one = lambda x: (f'<circle cx="{x}" cy="14" r="8" fill="none" stroke="#FFD95A" stroke-width="5"/>'
+                     f'<path d="M{x} 22 v8" stroke-width="4"/>'
+                     f'<path d="M{x} 30 q-16 18 -14 32 q2 14 14 14 q12 0 14 -14 q2 -14 -14 -32z" fill="#7CC8F2"/>')
+    return 100, 84, g(one(28) + one(72), 3) + hl(22, 56, 4, 7, 0) + hl(66, 56, 4, 7, 0)
+
+
+def btn_necklace():
+    pts = [(14 + k * 12, 10 + 34 * math.sin(k / 6 * math.pi)) for k in range(7)]
+    chain = "M" + " L".join(f"{x:.1f} {y:.1f}" for x, y in pts)
+    beads = "".join(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="7" fill="#FFF4E0"/>' for x, y in pts if abs(x - 50) > 4)
+    heart = 'M50 82 q-20 -12 -16 -26 q4 -10 16 -2 q12 -8 16 2 q4 14 -16 26z'
+    return 100, 90, g(f'<path d="{chain}" fill="none" stroke="#FFD95A" stroke-width="4"/>' + beads +
+                      f'<path d="M50 44 v10" stroke-width="4"/><path d="{heart}" fill="#FF7A9A"/>', 3) + hl(44, 60, 4, 3)
+
+
+BUTTON_ICONS = dict(earrings=btn_earrings, necklace=btn_necklace)
 
 ACCESSORIES = dict(tiara=acc_tiara, bow=acc_bow, necklace=acc_necklace, handbag=acc_handbag, wand=acc_wand,
                    flowers=acc_flowers, hat=acc_hat, headband=acc_headband, earrings=acc_earrings, sash=acc_sash)
@@ -503,9 +530,25 @@ def ui():
           '  <path d="M70 68 l60 60 M130 68 l-60 60" stroke="#FFFFFF" stroke-width="16" stroke-linecap="round"/>\n' + hl(66, 40, 24, 8),
           "no thanks; 2 x 2 units")
     write("taps", 240, 120, '  <rect x="5" y="15" width="230" height="100" rx="50" fill="#E9B9A0" stroke="#5B3A29" stroke-width="6"/>\n'
-          '  <rect x="5" y="5" width="230" height="100" rx="50" fill="#FFF4E0" stroke="#5B3A29" stroke-width="6"/>\n' +
-          g('<path d="M50 82 q-36 -20 -28 -42 q8 -16 28 -4 q20 -12 28 4 q8 22 -28 42z" fill="#FF7A9A" stroke-width="6"/>', 6) + hl(60, 22, 30, 6, 0),
-          "stamps left: a heart and the count; 2.4 x 1.2 units")
+          '  <rect x="5" y="5" width="230" height="100" rx="50" fill="#FFF4E0" stroke="#5B3A29" stroke-width="6"/>\n'
+          '  <circle cx="52" cy="56" r="38" fill="#FFE6EC"/>\n' + hl(60, 22, 30, 6, 0),
+          "stamps left: the level's stamp sits on the round at the left, the count beside it; 2.4 x 1.2 units")
+    # the little cakes of the picture prompts: one to pick, one with a bite out of it to eat
+    for name, bitten in (("prompt_cake", False), ("prompt_bite", True)):
+        cake = g('<ellipse cx="65" cy="112" rx="58" ry="7" fill="#FFF4E0"/>'
+                 '<rect x="20" y="66" width="90" height="44" rx="11" fill="#FF9DB5"/>'
+                 '<rect x="32" y="40" width="66" height="30" rx="9" fill="#FFF1C9"/>'
+                 '<rect x="44" y="20" width="42" height="24" rx="8" fill="#9FE3C4"/>'
+                 '<circle cx="65" cy="13" r="7" fill="#F26D7D"/>', 4) + hl(40, 76, 10, 3, 0)
+        if bitten:
+            bite = "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#000000"/>' for x, y, r in
+                           ((110, 62, 17), (114, 84, 15), (98, 46, 11)))
+            cake = (f'<mask id="bite"><rect width="130" height="120" fill="#FFFFFF"/>{bite}</mask>'
+                    f'<g mask="url(#bite)">{cake}</g>' +
+                    g("".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#E9B98A"/>' for x, y, r in
+                              ((112, 104, 4), (122, 96, 3), (104, 110, 3))), 2))
+        write(name, 130, 120, cake, "a little cake" + (" with a bite out of it" if bitten else "") +
+              " for a picture prompt, tapped by the hint's finger; 1.3 x 1.2 units")
     write("cake_panel", 700, 320, '  <rect x="6" y="18" width="688" height="296" rx="50" fill="#E9B9A0" stroke="#5B3A29" stroke-width="6"/>\n'
           '  <rect x="6" y="6" width="688" height="296" rx="50" fill="#FFF4E0" stroke="#5B3A29" stroke-width="6"/>\n'
           '  <rect x="26" y="60" width="648" height="222" rx="36" fill="#FFE6EC"/>\n' + hl(120, 30, 70, 9, 0),
@@ -536,6 +579,8 @@ def main():
     for name, fn in ACCESSORIES.items():
         w, h, body, grey, note = fn()
         write(f"acc_{name}", w, h, body, f"{note} on the doll{' (grey: coloured by the overlay)' if grey else ''}")
+        if name in BUTTON_ICONS:
+            w, h, body = BUTTON_ICONS[name]()
         # its button: the item on a round badge
         s = min(84 / w, 84 / h)
         write(f"accbtn_{name}", 140, 140,

@@ -13,9 +13,14 @@ DOLL_POS = (0.0, 1.2)
 TOOL_IN, TOOL_OUT = (4.6, -2.6), (11.2, -2.6)
 PANEL_IN, PANEL_OUT = (-5.3, 0.4), (-10.5, 0.4)
 ACC_IN, ACC_OUT = (0.0, -7.6), (14, -7.6)
-# below the bunting that hangs across the top of the wall: nothing to press sits on it
-HOME_AT, TASTE_AT, RESULT_Y = (-5.9, 7.6), (0, 7.6), 7.6
+# below the bunting that hangs across the top of the wall: nothing to press sits on it, not even a button grown
+# to a finger's size on a landscape window
+HOME_AT, TASTE_AT, RESULT_Y = (-5.9, 7.0), (0, 7.6), 7.0
+TAPS_AT = (4.3, 7.4)
+# the more-stamps question waits on the floor under the doll's feet, so the doll it is about stays in sight
+MORE_AT = (0, -7.4)
 PHOTO_AT = (5.2, -8.4)
+EAT_AT = (0, -7.9)
 PAINTS = ["#FF9DB5", "#7CC8F2", "#7ED9B5", "#FFD95A", "#B79CF2", "#FF8A65", "#F26D7D", "#5CC6C0"]
 LOCKED = {6, 7}
 ACC_COLOURS = ["#FF9DB5", "#7CC8F2", "#FFD95A", "#7ED9B5", "#B79CF2"]
@@ -120,6 +125,13 @@ def call(target, comp, op, arg=None):
 
 def button(*calls):
     return {"type": "Button", "onClick": list(calls)}
+
+
+def tapped_cake(name, pos, picture, scale=1.0):
+    """A little cake with the hint's finger tapping it: says "tap a cake" to a child who cannot read the words."""
+    return ui(name, pos, (1.3, 1.2), image(picture, raycastTarget=False), None, [
+        ui("Finger", (0.28, 0.72), (0.7, 0.85), image("fx/hint", raycastTarget=False),
+           [{"type": "HintBob", "height": 0.18, "seconds": 0.45}])], scale=[scale, scale])
 
 
 def part_geometry(box):
@@ -329,8 +341,10 @@ def level(i, lv):
         obj("Accessories", None, None, acc_buttons),
         ui("NextBtn", (4.6, -7.6), (2, 2), image("doll/btn_done", enabled=False),
            [button(call("Sounds/Tap", "SoundSource", "Play"), call(L, "CakeManager", "Next")), inside((4.6, -7.6))]),
-        ui("TapsLeft", (4.3, 9.9), (2.4, 1.2), image("doll/taps"), [inside((4.3, 9.9))], [
-            obj("Icon"),
+        ui("TapsLeft", TAPS_AT, (2.4, 1.2), image("doll/taps"), [inside(TAPS_AT)], [
+            # the stamp the child is putting on, in the colour of the counter's old heart
+            ui("Icon", (-0.62, 0.04), (0.78, 0.78), image(f"doll/stamp_{stamp_kind}", color="#FF7A9A",
+                                                          raycastTarget=False)),
             ui("Shadow", (0.38, -0.04), (1.4, 1), None, [text("8", 0.7, "#E9B9A0")]),
             ui("Count", (0.35, 0.02), (1.4, 1), None, [text("8", 0.7)])], active=False),
         # the top of the wall carries the bunting: the controls stand below it
@@ -342,7 +356,8 @@ def level(i, lv):
                    call(f"{L}/NextCakeBtn", "GameObject", "SetActive", False)), inside((0, -7.6))],
            [ui("Label", (0.7, 0.1), (4.4, 1.6), None, [text("Cakes!", 0.8, "#FFFFFF")])], active=False),
         ui("CakeSelect", (0, -6.6), (14, 6.4), image("doll/cake_panel"), [inside((0, -6.6))], [
-            ui("Title", (0, 2.45), (10, 1), None, [text("Pick a cake!", 0.75)]),
+            tapped_cake("Prompt", (-2.3, 2.15), "doll/prompt_cake", 0.85),
+            ui("Title", (0.9, 2.45), (4.6, 1), None, [text("Pick a cake!", 0.5)]),
             ui("Scroll", (0, -0.45), (11.2, 4.4), None,
                [{"type": "ScrollView", "content": f"{L}/CakeSelect/Scroll/Viewport/Content",
                  "viewport": f"{L}/CakeSelect/Scroll/Viewport", "horizontal": True, "vertical": False},
@@ -367,7 +382,7 @@ def level(i, lv):
             inside(TASTE_AT)],
            [ui("Label", (0.7, 0.1), (4.4, 1.6), None, [text("Taste!", 0.8, "#FFFFFF")])], active=False),
         # the level's stamps and a video say "more stamps?" without words
-        ui("MoreTaps", (0, 1), (6, 4.4), image("doll/dialog"), None, [
+        ui("MoreTaps", MORE_AT, (6, 4.4), image("doll/dialog"), [inside(MORE_AT)], [
             ui("Stamps", (-1.55, 1.0), (1.5, 1.5), image(f"doll/accbtn_stamps_{stamp_kind}", raycastTarget=False)),
             ui("Question", (0.75, 1.0), (3.2, 1), None, [text("More stamps?", 0.5)]),
             ui("Yes", (-1.4, -0.7), (2, 2), image("doll/btn_yes"), [button(call(L, "CakeManager", "GetMoreTapsYes"))]),
@@ -494,8 +509,11 @@ def comparison():
                                    (("Release", "pop"), ("Collect", "doll/twinkle"), ("Count", "doll/tick"),
                                     ("Won", "doll/fanfare"), ("Munch", "doll/munch"))]),
         score("Score1", (-3.5, 8.2), "doll/score_blue"), score("Score2", (3.5, 8.2), "doll/score_pink"),
-        ui("TapToEat", (0, 9.4), (5.2, 1.5), image("doll/bubble", raycastTarget=False), None,
-           [ui("Label", (0, 0.1), (5, 1.2), None, [text("Tap the cake to eat it!", 0.55)])], scale=0),
+        # under the cake, its tail pointing up at it: a bitten cake under the tapping finger, the words for grown-ups
+        ui("TapToEat", EAT_AT, (6, 1.9), None, [inside(EAT_AT)], [
+            ui("Bubble", None, (6, 1.9), image("doll/bubble", raycastTarget=False), scale=[1, -1]),
+            tapped_cake("Picture", (-1.85, -0.12), "doll/prompt_bite"),
+            ui("Label", (0.9, -0.1), (3.4, 1.3), None, [text("Tap the cake to eat it!", 0.42)])], scale=0),
         ui("Home", (-4.5, RESULT_Y), (1.8, 1.8), image("doll/btn_home"),
            [button(call("Sounds/Tap", "SoundSource", "Play"), call("GamePlay", "GamePlayManager", "MoveToHome")),
             inside((-4.5, RESULT_Y), minDp=48)], scale=0),

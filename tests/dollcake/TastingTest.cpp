@@ -49,6 +49,43 @@ TEST_F(DollCakeFixture, TheFirstContestIsWonAndFiftyBitesEatTheCake) {
     EXPECT_EQ(g->Bites(), 1);
 }
 
+// Taps beside the cake, on the doll above it and on the floor bite the cake's nearest edge: every bite's crumbs
+// lie on the cake.
+TEST_F(DollCakeFixture, BitesBesideTheCakeLeaveTheirCrumbsOnIt) {
+    ToEating(0);
+    GamePlayManager* g = Tasting();
+    std::vector<engine::Bounds> layers;
+    for (GameObject* t : {g->playerCake.Get()}) {
+        std::vector<GameObject*> todo{t};
+        while (!todo.empty()) {
+            GameObject* o = todo.back();
+            todo.pop_back();
+            if (o->Get<engine::ScratchCard>())
+                layers.push_back(o->Get<engine::SpriteRenderer>()->WorldBounds());
+            for (int i = 0; i < o->ChildCount(); ++i)
+                todo.push_back(o->Child(i));
+        }
+    }
+    ASSERT_EQ(layers.size(), 9u);
+    engine::Vec3 centre = g->playerCakeRefCenter->Position();
+    const engine::Vec2 taps[] = {{centre.x - 5, centre.y},        {centre.x + 5, centre.y - 1},
+                                 {centre.x, centre.y - 4},        {centre.x - 2, centre.y + 6},
+                                 {centre.x + 0.3f, centre.y + 3}, centre.xy()};
+    for (engine::Vec2 t : taps)
+        play->Tap(t);
+    GameObject* bites = g->depthMaskParent.Get();
+    const engine::Vec2 kEdge{0.01f, 0.01f}; // crumbs may touch a layer's edge
+    ASSERT_EQ(bites->ChildCount(), 6);
+    for (int i = 0; i < bites->ChildCount(); ++i) {
+        engine::Bounds crumbs = bites->Child(i)->Get<engine::SpriteRenderer>()->WorldBounds();
+        bool onALayer = false;
+        for (const engine::Bounds& l : layers)
+            onALayer = onALayer || (l.Contains(crumbs.Min().xy() + kEdge) && l.Contains(crumbs.Max().xy() - kEdge));
+        EXPECT_TRUE(onALayer) << "the crumbs of the tap at " << taps[i].x << "," << taps[i].y << " lie at "
+                              << crumbs.center.x << "," << crumbs.center.y;
+    }
+}
+
 // Next raises "CurrentCake" while it is 7 or less and moves the level on; after the eighth doll the first.
 struct NextCase {
     int level, currentCake, wantLevel, wantCurrent;
