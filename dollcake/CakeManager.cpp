@@ -547,6 +547,19 @@ void CakeManager::AssignCakeFrom(GameObject* button) {
     StartRoutine(AssignCakeRoutine());
 }
 
+void CakeManager::ShowCakeRow() {
+    if (cakeChosen_ || !cakeRowHint)
+        return;
+    // the finger that pointed at "Cakes!" would be hidden under the row's panel
+    if (accessoryHint)
+        accessoryHint->SetActive(false);
+    Handle<GameObject> hint = cakeRowHint;
+    StuckHint::Scene().Waiting(cakeRowHint.Get(), [hint] {
+        if (hint)
+            hint->SetActive(true);
+    });
+}
+
 void CakeManager::NextCake() {
     if (cakeChosen_)
         return;
@@ -657,6 +670,7 @@ engine::Registration<CakeManager> cakeManagerRegistration([](auto& r) {
         .Field("submit", &CakeManager::submit)
         .Field("readyCake", &CakeManager::readyCake)
         .Field("accessoryHint", &CakeManager::accessoryHint)
+        .Field("cakeRowHint", &CakeManager::cakeRowHint)
         .Field("rightAppear", &CakeManager::rightAppear)
         .Field("rightClick", &CakeManager::rightClick)
         .Field("instantiateSound", &CakeManager::instantiateSound)
@@ -668,6 +682,7 @@ engine::Registration<CakeManager> cakeManagerRegistration([](auto& r) {
         .Field("dollAppear", &CakeManager::dollAppear);
     r.Op("AssignCake", &CakeManager::AssignCake)
         .Op("NextCake", &CakeManager::NextCake)
+        .Op("ShowCakeRow", &CakeManager::ShowCakeRow)
         .Op("LoadingShow", &CakeManager::LoadingShow)
         .Op("MoveToNext", &CakeManager::MoveToNext)
         .Op("MoveToNextWait", &CakeManager::MoveToNextWait)

@@ -77,6 +77,9 @@ public:
     /// The hint of the accessory phase: over the button in play, then over the dress while stamps are in play.
     engine::Handle<engine::GameObject> accessoryHint;
 
+    /// The cake row's own finger, over the cake in the middle of the row (drawn with the row, above its panel).
+    engine::Handle<engine::GameObject> cakeRowHint;
+
     /// Puts the accessory hint over `target` (null: hides it).
     void PointAt(engine::GameObject* target);
 
@@ -86,6 +89,8 @@ public:
     void AssignCakeFrom(engine::GameObject* button);
     /// Presents the doll on the cake as it looks now.
     void NextCake();
+    /// The cake row came up: its finger taps the cake in the middle, now and whenever the child is stuck.
+    void ShowCakeRow();
     /// The loading overlay with its ads (also started by the tasting).
     void LoadingShow();
     /// Moves the current tool to `target` and switches its dragging.

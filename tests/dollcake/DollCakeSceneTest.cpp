@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EdgeAnchor.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectSize.h"
 #include "engine/ui/Text.h"
 #include "tests/dollcake/DollCakeFixture.h"
 
@@ -194,6 +195,31 @@ TEST_F(DollCakeFixture, ADoubleTapOnCakesSeatsTheCakeTheChildThenPicks) {
     EXPECT_EQ(cake->Child(0)->Child(0)->Get<engine::SpriteRenderer>()->sprite.name, "doll/tier_0");
     EXPECT_EQ(cake->Child(2)->Child(1)->Get<engine::SpriteRenderer>()->sprite.name, "doll/frost_0");
     EXPECT_EQ(Count("Doll seated on the cake"), 0); // still being brought in
+}
+
+// The row of cakes shows its own finger tapping the cake in the middle, drawn with the row (the finger that pointed
+// at "Cakes!" would lie under its panel) for as long as the child waits; a cake picked puts it away.
+TEST_F(DollCakeFixture, TheCakeRowsFingerTapsTheMiddleCakeWhileTheChildWaits) {
+    Open(0);
+    Manager()->Celebrate();
+    play->Advance(3.8);
+    EXPECT_TRUE(Manager()->accessoryHint->ActiveSelf()); // over "Cakes!"
+    play->Tap(P("NextCakeBtn"));
+    play->Frames(2);
+    GameObject* finger = play->Object(P("CakeSelect/Finger"));
+    ASSERT_NE(finger, nullptr);
+    EXPECT_TRUE(finger->ActiveInHierarchy());
+    EXPECT_FALSE(Manager()->accessoryHint->ActiveSelf());
+    engine::Bounds card =
+        play->Object(P("CakeSelect/Scroll/Viewport/Content/Cake0"))->Get<engine::RectSize>()->WorldBounds();
+    engine::Vec3 at = finger->Position();
+    EXPECT_GT(at.x, card.Min().x);
+    EXPECT_LT(at.x, card.Max().x);
+    play->Advance(4.0);
+    EXPECT_TRUE(finger->ActiveInHierarchy()) << "the finger went while the child still waits";
+    play->Tap(P("CakeSelect/Scroll/Viewport/Content/Cake0"));
+    play->Frames(2);
+    EXPECT_FALSE(finger->ActiveInHierarchy());
 }
 
 // Eight stamps, then the ninth tap asks for more; a refill gives eight more and both labels follow.
