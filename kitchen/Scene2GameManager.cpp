@@ -26,7 +26,7 @@ constexpr int kEggItemDone = 3;
 constexpr int kLockChild = 2;
 constexpr float kPourBob = 0.3f;
 constexpr int kPourDrawingOrder = 5;
-constexpr int kTippedDrawingOrder = -4;
+constexpr int kTippedDrawingOrder = -7; // the cheese went in first: what follows lies over it
 constexpr const char* kBatterParent = "Scene2";
 constexpr const char* kCreamManager = "Scene4Manager";
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "kitchen/CakeMakingScript.h"
+#include "kitchen/CakeScene2Drag.h"
 #include "kitchen/KitchenChecks.h"
 #include "shared/PlayHelpers.h"
 #include "shared/StuckHint.h"
@@ -41,6 +42,19 @@ void Scene3GameManager::Awake() {
         mixerOutPos = mixer->Position();
     if (door)
         doorShutX_ = door->LocalPosition().x;
+    // the mixing layers wait unseen while the ingredients go in, so each one shows in the bowl
+    for (int i = 0; i < kMixLayers; ++i)
+        if (SpriteRenderer* layer = MixLayer(i)) {
+            mixAlpha_[i] = layer->color.a;
+            layer->color.a = 0;
+        }
+}
+
+SpriteRenderer* Scene3GameManager::MixLayer(int i) const {
+    auto* drag = mixer ? mixer->Get<CakeScene2Drag>() : nullptr;
+    GameObject* bowlMix = drag ? drag->target.Get() : nullptr;
+    GameObject* layer = bowlMix && i < bowlMix->ChildCount() ? bowlMix->Child(i) : nullptr;
+    return layer ? layer->Get<SpriteRenderer>() : nullptr;
 }
 
 void Scene3GameManager::HintLook(bool rub) {
@@ -126,6 +140,11 @@ Routine Scene3GameManager::MixerBringInWait(Vec3 pos) {
     co_await Wait(0.3);
     Tweens::Move(mixer.Get(), pos, 0.3f);
     PlaySound(mixerIn);
+    // as the mixer comes in the bowl's contents start to look stirred, ready before the first stroke
+    if (HasTouch(mixer.Get()))
+        for (int i = 0; i < kMixLayers; ++i)
+            if (SpriteRenderer* layer = MixLayer(i); layer && layer->color.a < mixAlpha_[i])
+                Tweens::Fade(layer, mixAlpha_[i], 0.3f);
     co_await Wait(0.5);
 
     if (HasTouch(mixer.Get())) {

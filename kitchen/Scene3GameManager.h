@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/AssetRefs.h"
 #include "engine/tween/TweenManager.h"
@@ -63,6 +64,10 @@ public:
     void Awake() override;
 
 private:
+    static constexpr int kMixLayers = 2;
+    /// The bowl's mixing layer i (the first children of the mixer's target), or null.
+    engine::SpriteRenderer* MixLayer(int i) const;
+    float mixAlpha_[kMixLayers] = {0, 0}; ///< the layers' opacity as the scene has them, shown when the mixer comes
     engine::Routine MixerBringInWait(engine::Vec3 pos);
     engine::Routine BowlPourWait();
     engine::Routine MoveToOvenWait();

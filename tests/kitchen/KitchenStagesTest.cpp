@@ -330,3 +330,32 @@ INSTANTIATE_TEST_SUITE_P(PlateAndPour, GoneDuringATip, ::testing::ValuesIn([] {
                                     (i.param.itemItself ? "Item" : "Object") + "GoneAt" +
                                     std::to_string(int(i.param.after * 10)) + "Tenths";
                          });
+
+// Each ingredient shows in the bowl as it goes in: the tipped cheese lies under the flour, the milk over the
+// flour, the yolks over all of them; the stirred look stays away until the mixer comes, then reaches the
+// opacity the scene gives it before the first stroke can come.
+TEST_F(KitchenStages, EachIngredientShowsOverTheOnesBeforeAndTheMixShowsWithTheMixer) {
+    EnterKitchen();
+    auto* batter = play->Get<Scene2GameManager>("Scene2/Scene2Manager");
+    batter->counter = 1;
+    batter->PlateDrag();
+    play->Advance(3.0);
+    auto order = [&](const char* path) { return play->Get<engine::SpriteRenderer>(path)->sortingOrder; };
+    const int pile = order("Scene2/BowlBack/Tipped/Pile"), flour = order("Scene2/BowlBack/Flour"),
+              milk = order("Scene2/BowlBack/Milk");
+    EXPECT_LT(pile, flour);
+    EXPECT_LT(flour, milk);
+    EXPECT_LT(milk, order("Scene2/BowlBack/Yolk1"));
+    EXPECT_LT(milk, order("Scene2/BowlBack/Yolk2"));
+    EXPECT_LT(order("Scene2/BowlBack/Yolk1"), order("Scene2/BowlBack/Mix/MixA"));
+
+    auto* a = play->Get<engine::SpriteRenderer>("Scene2/BowlBack/Mix/MixA");
+    auto* b = play->Get<engine::SpriteRenderer>("Scene2/BowlBack/Mix/MixB");
+    EXPECT_EQ(a->color.a, 0);
+    EXPECT_EQ(b->color.a, 0);
+    Oven()->MixerBringIn(Oven()->mixerInPos);
+    play->Advance(0.8);
+    ASSERT_TRUE(play->Object("Scene3/Mixer")->Get<engine::TouchArea>()->enabled()) << "the child may mix now";
+    EXPECT_NEAR(a->color.a, 0.5f, 1e-4f);
+    EXPECT_NEAR(b->color.a, 0.4f, 1e-4f);
+}
