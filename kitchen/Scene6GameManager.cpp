@@ -36,9 +36,10 @@ constexpr float kCoatSwitchOffWait = 0.1f;
 constexpr float kSettleSeconds = 0.6f;
 constexpr float kWobbleStrength = 0.1f;
 constexpr float kWobbleSeconds = 0.3f;
-constexpr float kHintLift = 1.2f;       // hint arrows float this far above what they point at
-constexpr float kHintBob = 0.5f;        // and move this far to and fro
-constexpr float kHintBobSeconds = 0.5f; // each way
+constexpr float kHintLift = 1.2f;                      // hint arrows float this far above what they point at
+constexpr float kHintBob = 0.5f;                       // and move this far to and fro
+constexpr float kHintBobSeconds = 0.5f;                // each way
+constexpr engine::Vec3 kDialogHintAt{3.75f, -3.0f, 0}; // beside the dialog's tick, pointing at it
 constexpr float kPanelHintGap = 0.8f;
 constexpr float kLineHintX = 1.2f; // the knife hint's drag ends over the line's right half
 constexpr float kKnifeHintSeconds =
@@ -387,8 +388,10 @@ void Scene6GameManager::EnableInput() {
         return;
     if (LockShown(b)) {
         kitchen::LockedAnswer(b->Child(1));
-        if (step_ == Step::PickColour)
+        if (step_ == Step::PickColour) {
+            askedColour_ = b;
             MoreCreamPanelOn();
+        }
         return;
     }
     // a colour counts only while the stage waits for one: a second press while it is applied does nothing
@@ -650,8 +653,31 @@ void Scene6GameManager::MoreCreamPanelOn() {
         return;
     panel->SetActive(true);
     Play(moreCream);
-    if (panel->ChildCount() > 0)
-        Tweens::Scale(panel->Child(0), 1, kDialogSeconds).Ease(Ease::OutBack);
+    GameObject* box = panel->ChildCount() > 0 ? panel->Child(0) : nullptr;
+    if (!box)
+        return;
+    Tweens::Scale(box, 1, kDialogSeconds).Ease(Ease::OutBack);
+    // the bowl in the dialog holds the cream the child asked for: its colour says "this one, made?"
+    GameObject* asked = askedColour_.Get();
+    GameObject* swatch = asked && asked->ChildCount() > 0 ? asked->Child(0) : nullptr;
+    GameObject* cream = box->Find("Cream");
+    OverlayColor* from = swatch ? swatch->Get<OverlayColor>() : nullptr;
+    if (OverlayColor* to = cream ? cream->Get<OverlayColor>() : nullptr; to && from)
+        to->SetOverlayColor(from->GetOverlayColor());
+    // a finger taps the tick: "yes, make it"; the cross is there to say no
+    StuckHint::Scene().Busy();
+    Handle<GameObject> hint(box->Find("Hint"));
+    StuckHint::Scene().Waiting(hint.Get(), [hint] {
+        GameObject* h = hint.Get();
+        if (!h)
+            return;
+        Tweens::Kill(h);
+        h->SetActive(true);
+        h->SetLocalPosition(kDialogHintAt);
+        Tweens::LocalMoveX(h, kDialogHintAt.x - kHintBob * 0.6f, kHintBobSeconds)
+            .Ease(Ease::Linear)
+            .Loops(-1, LoopType::Yoyo);
+    });
 }
 
 void Scene6GameManager::MoreCreamPanelOFF() {
@@ -659,6 +685,12 @@ void Scene6GameManager::MoreCreamPanelOFF() {
     if (!panel)
         return;
     Play(moreCream);
+    StuckHint::Scene().Busy();
+    if (GameObject* hint = panel->ChildCount() > 0 ? panel->Child(0)->Find("Hint") : nullptr)
+        hint->SetActive(false);
+    // back to choosing a colour, with its hint
+    if (step_ == Step::PickColour)
+        WaitForColour();
     Handle<GameObject> p = panel;
     if (panel->ChildCount() > 0)
         Tweens::Scale(panel->Child(0), 0, kDialogSeconds).Ease(Ease::OutBack).OnComplete([p] {
@@ -674,6 +706,7 @@ void Scene6GameManager::MoreCreamPanelYes() {
         return;
     leaving_ = true;
     step_ = Step::Leaving;
+    StuckHint::Scene().Busy();
     GameManager1::Instance().creamOrcake = "cream";
     Routing::GoThroughLoading(Routing::ToKitchen);
 }

@@ -114,6 +114,7 @@ public:
     Step step() const { return step_; }
 
 private:
+    engine::Handle<engine::GameObject> askedColour_; ///< the locked colour that opened the more-cream dialog
     engine::Routine BringInWait();
     engine::Routine MoveKnifeWait();
     engine::Routine EnableInputWait(engine::Handle<engine::GameObject> b);

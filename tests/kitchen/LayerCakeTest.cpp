@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cmath>
 #include <fstream>
 #include <regex>
@@ -293,9 +295,18 @@ TEST_F(LayerCakeFixture, MoreCreamDialogNoClosesYesGoesToTheCreamPath) {
     ASSERT_TRUE(dialog->ActiveSelf());
     EXPECT_NEAR(dialog->Child(0)->LocalScale().x, 1, 1e-3f);
     EXPECT_EQ(stage->step(), Scene6GameManager::Step::PickColour) << "a locked colour never starts a coat";
+    // no reading needed: the dialog's bowl holds the cream asked for and a finger points at the tick; the colour
+    // hint under the veil is put away
+    auto overlay = [&](const std::string& path) { return play->Get<engine::OverlayColor>(path)->GetOverlayColor(); };
+    const engine::Color asked = overlay(std::string(kColours) + "4/Swatch");
+    const engine::Color shown = overlay("Scene6/Panels/MoreCreamPanel/Box/Cream");
+    EXPECT_EQ(std::tie(shown.r, shown.g, shown.b), std::tie(asked.r, asked.g, asked.b));
+    EXPECT_TRUE(play->Object("Scene6/Panels/MoreCreamPanel/Box/Hint")->ActiveSelf());
+    EXPECT_FALSE(play->Object("Scene6/KnifeHint")->ActiveSelf());
     play->Tap("Scene6/Panels/MoreCreamPanel/Box/No");
     play->Advance(0.7);
     EXPECT_FALSE(dialog->ActiveSelf());
+    EXPECT_TRUE(play->Object("Scene6/KnifeHint")->ActiveSelf()) << "back to the colours, with their hint";
     EXPECT_EQ(GameManager1::Instance().creamOrcake, "");
     EXPECT_EQ(LoadingLoads(), 0);
 
