@@ -172,6 +172,9 @@ Routine ButtonsClick::AssignColorWait() {
         co_return;
     m->ToolMoveAndInd(m->toolsRefIn.Get(), true);
     m->InputEnabled(true);
+    // the brush is in: the rubbing hand shows where it paints
+    if (ScratchObjectsData* e = m->CurrentEntry())
+        m->ShowSurfaceHint(e);
 }
 
 // --- accessories -----------------------------------------------------------------------------------------------
@@ -287,7 +290,8 @@ void InstantiateOnVisibleArea::Update() {
                 sr->color =
                     a->tapColors[size_t(engine::Engine::Get().random.RangeExclusive(0, int(a->tapColors.size())))];
         m->totalTaps -= 1;
-        m->PointAt(nullptr);
+        // the last stamp: the finger shows the done button
+        m->PointAt(m->totalTaps > 0 ? nullptr : m->nextButton.Get());
         if (m->nextButton) {
             m->nextButton->SetActive(true);
             if (Image* img = m->nextButton->Get<Image>(); img && !img->enabled())

@@ -303,8 +303,8 @@ Routine CakeManager::MoveToNextRoutine() {
         co_return;
 
     if (e->tempCount < e->Count()) {
-        ShowInd(e.Get(), e->tempCount, true);
         if (e->scratchObjectsType != ScratchObjectsType::Painting) {
+            ShowInd(e.Get(), e->tempCount, true);
             ToolMoveAndInd(toolsRefIn.Get(), true);
             InputEnabled(true);
         } else {
@@ -338,7 +338,6 @@ Routine CakeManager::MoveToNextRoutine() {
         SetShown(overlays.Get(), true);
     }
     if (next->scratchObjectsType == ScratchObjectsType::Painting) {
-        ShowInd(next, next->tempCount, true);
         StartRoutine(SidePanelIn());
         co_return;
     }
@@ -348,8 +347,9 @@ Routine CakeManager::MoveToNextRoutine() {
 }
 
 Routine CakeManager::SidePanelIn() {
-    // the colours come in and scroll down and back up once, so the child sees them all
+    // the colours come in and scroll down and back up once, so the child sees them all; the finger taps one
     choosingColour_ = true;
+    PointAtColours(colourHint.Get());
     Tweens::Move(sidePanel.Get(), PositionOf(sidePanelIn), kPanelSeconds);
     co_await Wait(0.6);
     ScrollView* view = sidePanel ? sidePanel->Get<ScrollView>() : nullptr;
@@ -364,7 +364,28 @@ bool CakeManager::TakeColourChoice() {
     if (!choosingColour_)
         return false;
     choosingColour_ = false;
+    StuckHint::Scene().Busy(); // the colour's finger goes; the brush's rubbing hand comes with the brush
     return true;
+}
+
+void CakeManager::ShowSurfaceHint(ScratchObjectsData* entry) {
+    if (entry)
+        ShowInd(entry, entry->tempCount, true);
+}
+
+void CakeManager::AwaitAccessoryColour() {
+    accessoryColourPending_ = true;
+    PointAtColours(accessoryColourHint.Get());
+}
+
+void CakeManager::PointAtColours(GameObject* finger) {
+    if (!finger)
+        return;
+    Handle<GameObject> hint(finger);
+    StuckHint::Scene().Waiting(finger, [hint] {
+        if (hint)
+            hint->SetActive(true);
+    });
 }
 
 // --- accessories -----------------------------------------------------------------------------------------------
@@ -423,6 +444,10 @@ void CakeManager::BeginTaps() {
     // the dress parts take the stamps even if no print step showed them
     SetShown(overlays.Get(), true);
     SetSpawners(true);
+    PointAtDress();
+}
+
+void CakeManager::PointAtDress() {
     // the child taps the dress: the hint shows where
     PointAt(overlays ? overlays->Child(overlays->ChildCount() - 1) : nullptr);
 }
@@ -448,6 +473,7 @@ bool CakeManager::TakeAccessoryColour() {
     if (!accessoryColourPending_)
         return false;
     accessoryColourPending_ = false;
+    StuckHint::Scene().Busy();
     return true;
 }
 
@@ -511,11 +537,15 @@ void CakeManager::Success() {
     totalTaps = kTapsPerAccessory;
     ShowTapsLeft();
     SetShown(moreTapPanel.Get(), false);
+    if (tapsInPlay_)
+        PointAtDress(); // stamp on
 }
 
 void CakeManager::GetMoreTapNo() {
     Play(yesOrno);
     SetShown(moreTapPanel.Get(), false);
+    if (tapsInPlay_)
+        PointAt(nextButton.Get()); // no more stamps: on with the done button
 }
 
 // --- the cake --------------------------------------------------------------------------------------------------
@@ -671,6 +701,8 @@ engine::Registration<CakeManager> cakeManagerRegistration([](auto& r) {
         .Field("readyCake", &CakeManager::readyCake)
         .Field("accessoryHint", &CakeManager::accessoryHint)
         .Field("cakeRowHint", &CakeManager::cakeRowHint)
+        .Field("colourHint", &CakeManager::colourHint)
+        .Field("accessoryColourHint", &CakeManager::accessoryColourHint)
         .Field("rightAppear", &CakeManager::rightAppear)
         .Field("rightClick", &CakeManager::rightClick)
         .Field("instantiateSound", &CakeManager::instantiateSound)

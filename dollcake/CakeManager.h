@@ -77,6 +77,9 @@ public:
     /// The hint of the accessory phase: over the button in play, then over the dress while stamps are in play.
     engine::Handle<engine::GameObject> accessoryHint;
 
+    /// The fingers tapping the first colour of the painting colours and of the accessory colours (children of it,
+    /// so they scroll and slide with it).
+    engine::Handle<engine::GameObject> colourHint, accessoryColourHint;
     /// The cake row's own finger, over the cake in the middle of the row (drawn with the row, above its panel).
     engine::Handle<engine::GameObject> cakeRowHint;
 
@@ -133,7 +136,9 @@ public:
     /// A tap accessory was pressed and its stamps are in play until Next.
     void BeginTaps();
     /// A colourful accessory waits for its colour; TakeAccessoryColour answers once.
-    void AwaitAccessoryColour() { accessoryColourPending_ = true; }
+    void AwaitAccessoryColour();
+    /// The rubbing hand over the surface the group works now (its tool has come in).
+    void ShowSurfaceHint(ScratchObjectsData* entry);
     bool TakeAccessoryColour();
     /// Places one more accessory; runs the celebration once the row is done.
     void AccessoryPlaced(engine::Component& placer);
@@ -163,6 +168,10 @@ private:
     void ShowInd(ScratchObjectsData* entry, int index, bool on);
     void SetDragging(engine::GameObject* tool, bool on);
     void SetSpawners(bool on);
+    /// The accessory hint over the dress, where stamps go.
+    void PointAtDress();
+    /// A colour panel waits for a choice: its finger taps a colour, now and whenever the child is stuck.
+    void PointAtColours(engine::GameObject* finger);
 
     bool stepRunning_ = false;
     bool choosingColour_ = false;

@@ -11,11 +11,11 @@ import doll_art as A  # noqa: E402
 DOLL_POS = (0.0, 1.2)
 # things put away wait past the widest play area (3:4), so no screen shape shows them
 TOOL_IN, TOOL_OUT = (4.6, -2.6), (11.2, -2.6)
-PANEL_IN, PANEL_OUT = (-5.3, 0.4), (-10.5, 0.4)
+PANEL_IN, PANEL_OUT = (-5.3, -0.2), (-10.5, -0.2)
 ACC_IN, ACC_OUT = (0.0, -7.6), (14, -7.6)
-# below the bunting that hangs across the top of the wall: nothing to press sits on it, not even a button grown
-# to a finger's size on a landscape window
-HOME_AT, TASTE_AT, RESULT_Y = (-5.9, 7.0), (0, 7.6), 7.0
+# below the bunting that hangs across the top of the wall: nothing to press sits on it (the result buttons stand
+# lower still: a landscape window grows them to a finger's size); the colour panels stand clear below Home
+HOME_AT, TASTE_AT, RESULT_Y = (-5.9, 7.6), (0, 7.6), 7.0
 TAPS_AT = (4.3, 7.4)
 # the more-stamps question waits on the floor under the doll's feet, so the doll it is about stays in sight
 MORE_AT = (0, -7.4)
@@ -132,6 +132,12 @@ def tapped_cake(name, pos, picture, scale=1.0):
     return ui(name, pos, (1.3, 1.2), image(picture, raycastTarget=False), None, [
         ui("Finger", (0.28, 0.72), (0.7, 0.85), image("fx/hint", raycastTarget=False),
            [{"type": "HintBob", "height": 0.18, "seconds": 0.45}])], scale=[scale, scale])
+
+
+def colour_finger():
+    """The hint's finger on the first colour of a panel, shown while the panel waits for a choice."""
+    return ui("Finger", (0.5, 0.3), (0.8, 0.97), image("fx/hint", raycastTarget=False),
+              [{"type": "HintBob", "height": 0.15, "seconds": 0.45}], active=False)
 
 
 def part_geometry(box):
@@ -313,6 +319,8 @@ def level(i, lv):
     colours = []
     for k, col in enumerate(PAINTS):
         kids = [obj("Shine"), ui("Lock", (0.42, -0.4), (0.65, 0.65), image("doll/video"))] if k in LOCKED else []
+        if k == 0:
+            kids = [colour_finger()]
         colours.append(ui(f"C{k}", (0, 4.97 - 1.42 * k), (1.3, 1.3), image("doll/swatch", color=col),
                           [button(call("Sounds/Tap", "SoundSource", "Play"),
                                   call(f"{L}/SidePanel/Viewport/Colours/C{k}", "ButtonsClick", "AssignColor")),
@@ -324,7 +332,8 @@ def level(i, lv):
     acc_colours = [ui(f"A{k}", (0, 3.2 - 1.6 * k), (1.4, 1.4), image("doll/swatch", color=col),
                       [button(call("Sounds/Tap", "SoundSource", "Play"),
                               call(f"{L}/AccessoryPanel/A{k}", "AccessoryScript", "AccessoryColorFunc")),
-                       {"type": "AccessoryScript", "cakeManager": L}]) for k, col in enumerate(ACC_COLOURS)]
+                       {"type": "AccessoryScript", "cakeManager": L}], [colour_finger()] if k == 0 else None)
+                  for k, col in enumerate(ACC_COLOURS)]
     acc_panel = ui("AccessoryPanel", PANEL_OUT, (2.6, 8.6), image("doll/panel"), None, acc_colours)
 
     acc_buttons = []
@@ -427,6 +436,8 @@ def level(i, lv):
         "Cake": f"{L}/Cake", "Loading": f"{L}/Loading", "fillImage": f"{L}/Loading/BarFill", "submit": f"{L}/Submit",
         "readyCake": READY[i], "accessoryHint": f"{L}/AccessoryHint",
         "cakeRowHint": f"{L}/CakeSelect/Finger",
+        "colourHint": f"{L}/SidePanel/Viewport/Colours/C0/Finger",
+        "accessoryColourHint": f"{L}/AccessoryPanel/A0/Finger",
         "rightAppear": s + "RightAppear", "rightClick": s + "RightClick", "instantiateSound": s + "Instantiate",
         "getMoreTap": s + "GetMoreTap", "yesOrno": s + "YesOrNo", "confettiAfterDoll": s + "ConfettiDoll",
         "confettiAfterCake": s + "ConfettiCake", "cakeAppear": s + "CakeAppear", "dollAppear": s + "DollAppear",

@@ -197,6 +197,39 @@ TEST_F(DollCakeFixture, ADoubleTapOnCakesSeatsTheCakeTheChildThenPicks) {
     EXPECT_EQ(Count("Doll seated on the cake"), 0); // still being brought in
 }
 
+// A colour panel that waits for a choice shows a finger on its first colour (not the rubbing hand: the brush only
+// comes with a colour); the colour chosen, the brush comes in with its rubbing hand. The same for an accessory's
+// colours.
+TEST_F(DollCakeFixture, AColourPanelShowsItsFingerUntilAColourIsChosen) {
+    Open(0);
+    FinishSurface(); // unwrapped: the colours come in for the bodice
+    play->Advance(1.0);
+    GameObject* finger = play->Object(P("SidePanel/Viewport/Colours/C0/Finger"));
+    GameObject* rub = play->Object(P("Doll/Hints/Bodice"));
+    ASSERT_NE(finger, nullptr);
+    EXPECT_TRUE(finger->ActiveInHierarchy());
+    EXPECT_FALSE(rub->ActiveSelf());
+    PickColour(0);
+    EXPECT_FALSE(finger->ActiveInHierarchy());
+    EXPECT_TRUE(rub->ActiveSelf());
+
+    FinishSurface();
+    PickColour(3);
+    FinishSurface();
+    FinishSurface();
+    FinishSurface(1.2);
+    play->Tap(P("Accessories/Acc0"));
+    play->Advance(1.0);
+    play->Tap(P("Accessories/Acc1")); // the bow, in a colour of the child's choice
+    play->Advance(0.7);
+    GameObject* accessoryFinger = play->Object(P("AccessoryPanel/A0/Finger"));
+    ASSERT_NE(accessoryFinger, nullptr);
+    EXPECT_TRUE(accessoryFinger->ActiveInHierarchy());
+    play->Tap(P("AccessoryPanel/A2"));
+    play->Frames(2);
+    EXPECT_FALSE(accessoryFinger->ActiveInHierarchy());
+}
+
 // The row of cakes shows its own finger tapping the cake in the middle, drawn with the row (the finger that pointed
 // at "Cakes!" would lie under its panel) for as long as the child waits; a cake picked puts it away.
 TEST_F(DollCakeFixture, TheCakeRowsFingerTapsTheMiddleCakeWhileTheChildWaits) {

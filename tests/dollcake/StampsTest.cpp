@@ -87,6 +87,33 @@ TEST_F(Stamping, StampsTappedByTheEdgeOfADressPartStayOnIt) {
     }
 }
 
+// The finger shows what comes next: the dress while stamps are left, the done button once they are used up or the
+// child says no to more, the dress again after a refill.
+TEST_F(Stamping, TheFingerShowsTheDoneButtonOnceTheStampsAreUsedUp) {
+    ToStamps(0);
+    CakeManager* m = Manager();
+    GameObject* hint = m->accessoryHint.Get();
+    auto over = [&](GameObject* target) {
+        return hint->ActiveSelf() && std::abs(hint->Position().x - target->Position().x) < 0.01f &&
+               hint->Position().y > target->Position().y;
+    };
+    GameObject* done = m->nextButton.Get();
+    EXPECT_FALSE(over(done));
+    for (int i = 0; i < 8; ++i)
+        play->Tap(Part(i % 2 ? "Skirt" : "Bodice"));
+    EXPECT_TRUE(over(done)) << "no finger on the done button with every stamp used";
+    play->Tap(Part("Skirt")); // the ninth asks for more
+    play->Advance(0.5);
+    play->Tap(P("MoreTaps/No"));
+    play->Frames(2);
+    EXPECT_TRUE(over(done));
+    play->Tap(Part("Skirt"));
+    play->Advance(0.5);
+    m->Success(); // the reward of the refill video
+    EXPECT_FALSE(over(done));
+    EXPECT_TRUE(hint->ActiveSelf());
+}
+
 // The stamps counter shows the stamp of the level, whatever it is.
 using CounterStamp = DollCakeCases<int>;
 TEST_P(CounterStamp, TheCounterShowsTheLevelsStamp) {
