@@ -1,5 +1,7 @@
 #include "kitchen/Scene2GameManager.h"
 
+#include <cmath>
+
 #include "ads/OrvaneAds.h"
 #include "engine/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -18,7 +20,7 @@ using namespace engine;
 using namespace kitchen;
 
 namespace {
-constexpr float kColourHintLift = 0.9f; // the tap hint stands this far beside the colour panel
+constexpr float kColourHintLift = 0.9f; // the tap hint stands this far outside the colour panel
 constexpr int kRewardedPlacement = 1;
 constexpr int kKnocksPerEgg = 3;
 constexpr int kEggsCountTwo = 2; // each egg moves its item on by two
@@ -310,15 +312,24 @@ void Scene2GameManager::ShowColourHint(GameObject* marker) {
         if (Locked(*b))
             continue;
         // where the button stands once the panel is in; the panel is drawn over the kitchen, so the finger
-        // points at the button from beside the panel
+        // points at the button from outside the panel: from below a panel across the top, from beside one at a side
         Vec3 in = PositionOf(colorPanelIn);
         Vec3 at = b->Position() - panel->Position() + in;
         auto* rect = panel->Get<RectSize>();
-        const float half = rect ? rect->size.x * 0.5f : 1.5f;
-        const bool fromLeft = in.x > 0; // a panel on the right is pointed at from its left, and the other way
-        const float x = fromLeft ? in.x - half - kColourHintLift : in.x + half + kColourHintLift;
+        const Vec3 scale = panel->LossyScale();
+        const float halfW = rect ? rect->size.x * std::fabs(scale.x) * 0.5f : 1.5f;
+        const float halfH = rect ? rect->size.y * std::fabs(scale.y) * 0.5f : 1.5f;
         Tweens::Kill(marker);
         marker->SetActive(true);
+        if (std::fabs(in.x) < halfW * 0.5f) {
+            const float y = in.y - halfH - kColourHintLift;
+            marker->SetPosition({at.x, y, at.z});
+            marker->SetLocalEuler({0, 0, 180.0f}); // the finger points up at it
+            Tweens::MoveY(marker, y - 0.4f, 0.5f).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);
+            return;
+        }
+        const bool fromLeft = in.x > 0; // a panel on the right is pointed at from its left, and the other way
+        const float x = fromLeft ? in.x - halfW - kColourHintLift : in.x + halfW + kColourHintLift;
         marker->SetPosition({x, at.y, at.z});
         marker->SetLocalEuler({0, 0, fromLeft ? 90.0f : -90.0f});
         Tweens::MoveX(marker, x + (fromLeft ? 0.4f : -0.4f), 0.5f).Ease(Ease::Linear).Loops(-1, LoopType::Yoyo);

@@ -1,9 +1,11 @@
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/core/Paths.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectSize.h"
 #include "kitchen/CakeScene2Drag.h"
 #include "kitchen/Scene2GameManager.h"
 #include "kitchen/Scene3GameManager.h"
@@ -359,3 +361,34 @@ TEST_F(KitchenStages, EachIngredientShowsOverTheOnesBeforeAndTheMixShowsWithTheM
     EXPECT_NEAR(a->color.a, 0.5f, 1e-4f);
     EXPECT_NEAR(b->color.a, 0.4f, 1e-4f);
 }
+
+// The colour panel comes in across the top of the kitchen: the finger that shows which colour to take stands
+// below it, under the first colour that is free, on every screen the game is played on (the panel is drawn over
+// the kitchen, so a finger inside its frame would be hidden, and one beside it was off the screen).
+class ColourHintOnScreens : public KitchenStages, public ::testing::WithParamInterface<engine::Vec2> {};
+
+TEST_P(ColourHintOnScreens, PointsUpAtTheFirstFreeColourFromBelowThePanel) {
+    engine->SetScreenSize(int(GetParam().x), int(GetParam().y));
+    CreamUpToTheColours();
+    engine::GameObject* marker = Cream()->ItemAt(1)->ind.Get();
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(marker->ActiveInHierarchy());
+    engine::GameObject* panel = play->Object("Canvas/ColorPanel");
+    engine::GameObject* free = Swatch("Strawberry");
+    ASSERT_FALSE(Scene2GameManager::Locked(*free));
+    const Vec3 at = marker->Position();
+    const engine::WorldRect view = engine::Camera::Main()->ViewRect();
+    EXPECT_GT(at.x, view.left);
+    EXPECT_LT(at.x, view.right);
+    EXPECT_NEAR(at.x, free->Position().x, 0.45f) << "under the colour (it bobs up and down only)";
+    const auto* rect = panel->Get<engine::RectSize>();
+    const float bottom = panel->Position().y - rect->size.y * std::fabs(panel->LossyScale().y) * 0.5f;
+    EXPECT_LT(at.y, bottom) << "below the panel, not hidden under it";
+    EXPECT_GT(at.y, bottom - 2.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ColourHintOnScreens,
+                         ::testing::Values(Vec2{540, 960}, Vec2{1200, 1920}, Vec2{1536, 2048}, Vec2{1080, 2400}),
+                         [](const ::testing::TestParamInfo<Vec2>& i) {
+                             return std::to_string(int(i.param.x)) + "x" + std::to_string(int(i.param.y));
+                         });
