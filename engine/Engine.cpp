@@ -87,6 +87,9 @@ Engine::Engine(EngineConfig cfg, Platform platform)
     app.canQuit = platform.canQuit;
     mobileAds_ = std::move(platform.mobileAds);
     videoAds_ = std::move(platform.videoAds);
+    parts = std::move(platform.parts);
+    if (parts.file)
+        audio.stillComing = [state = parts.file](const std::string& path) { return state(path) == AssetState::Coming; };
     app.bundleId = FROSTING_BUNDLE_ID;
     app.version = FROSTING_APP_VERSION;
     app.parentalGate = FROSTING_PARENTAL_GATE;
@@ -144,6 +147,10 @@ void Engine::Frame(float realDelta) {
         tweens.Update(time);
     }
     audio.Update();
+    if (parts.arrived && parts.arrived() != partsSeen_) {
+        partsSeen_ = parts.arrived();
+        audio.DecodeAhead(); // the sounds of the part that came
+    }
     world.FlushDestroyed();
     scenes.ApplyPending(*this);
     prefs->PersistIfDirty();

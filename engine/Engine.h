@@ -110,6 +110,8 @@ public:
     /// The client every web request of the game goes through: the platform's own unless one was given.
     HttpClient& Http();
     std::unique_ptr<HttpClient> http;
+    /// Files that arrive after the start (the browser's parts; empty: every file is there).
+    AssetParts parts;
     /// The enabled event system (null: none), set by the event system itself.
     Handle<EventSystem> eventSystem;
 
@@ -136,6 +138,7 @@ public:
     bool Suspended() const { return ads.FullScreenUp(); }
 
 private:
+    int partsSeen_ = 0;
     std::unique_ptr<MobileAdsPort> mobileAds_;
     std::unique_ptr<VideoAdsPort> videoAds_;
     Engine* previous_ = nullptr;

@@ -1,12 +1,17 @@
 // Packs the rasterised sprites into texture pages and writes the manifest the renderer loads.
 //
-//   atlas_pack --out DIR [--first GROUP]... [--max-pixels N] name=sprite.png[=source.svg] ...
+//   atlas_pack --out DIR [--first GROUP]... [--then GROUP[,GROUP...]]... [--max-pixels N] name=sprite.png[=source.svg]
+//   ...
 //
 // --max-pixels caps the art's total area, which is what the download grows with: when the sprites together
 // hold more pixels, every one is resampled by the same factor to fit (the manifest's "scale"; the game draws
 // each sprite at the size its scene gives, so only the texture detail changes).
 // The sprites of a --first group (names "GROUP/...") go alone on page 0, packed as small as it goes: the game
 // draws its first screen from that page while the big pages are still being decoded.
+// Each --then names the groups of one stage of the game (the menu's, the kitchen's, ...): a stage's sprites go on
+// pages of their own, stage after stage, and the sprites of no stage on the last pages. The browser downloads the
+// pages a stage at a time, so a screen's art comes whole, before the art of the screens after it.
+// The manifest also gives each page's size ("sizes"), so the game can place a page whose file has not arrived yet.
 // Pages are at most 2048x2048; each sprite gets 2 px of padding filled by repeating its edge pixels, so
 // bilinear filtering at the border never picks up a neighbour. A source SVG may carry
 // data-pivot="x y" (0..1, from the bottom left) on its root element; the default pivot is the centre.
@@ -98,7 +103,8 @@ void Blit(std::vector<unsigned char>& page, const Sprite& s) {
 int main(int argc, char** argv) {
     std::string outDir;
     std::vector<std::string> firstGroups;
-    long long maxPixels = 0; // 0: no cap
+    std::vector<std::vector<std::string>> stages; // the groups of each --then
+    long long maxPixels = 0;                      // 0: no cap
     std::vector<Sprite> sprites;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -108,6 +114,15 @@ int main(int argc, char** argv) {
         }
         if (arg == "--max-pixels" && i + 1 < argc) {
             maxPixels = std::atoll(argv[++i]);
+            continue;
+        }
+        if (arg == "--then" && i + 1 < argc) {
+            std::vector<std::string> groups;
+            std::stringstream list(argv[++i]);
+            for (std::string g; std::getline(list, g, ',');)
+                if (!g.empty())
+                    groups.push_back(g + "/");
+            stages.push_back(std::move(groups));
             continue;
         }
         if (arg == "--first" && i + 1 < argc) {
@@ -194,16 +209,27 @@ int main(int argc, char** argv) {
         return next;
     };
 
-    std::vector<size_t> first, left;
+    auto inGroups = [&](size_t i, const std::vector<std::string>& groups) {
+        return std::any_of(groups.begin(), groups.end(),
+                           [&](const std::string& g) { return sprites[i].name.rfind(g, 0) == 0; });
+    };
+    // the first page's sprites, then each stage's, then those of no stage
+    std::vector<size_t> first;
+    std::vector<std::vector<size_t>> staged(stages.size() + 1);
     for (size_t i = 0; i < sprites.size(); ++i) {
-        bool isFirst = std::any_of(firstGroups.begin(), firstGroups.end(),
-                                   [&](const std::string& g) { return sprites[i].name.rfind(g, 0) == 0; });
-        (isFirst ? first : left).push_back(i);
+        if (inGroups(i, firstGroups)) {
+            first.push_back(i);
+            continue;
+        }
+        size_t stage = 0;
+        while (stage < stages.size() && !inGroups(i, stages[stage]))
+            ++stage;
+        staged[stage].push_back(i);
     }
     int pageCount = 0;
     if (!first.empty()) {
         // the smallest power-of-two page that holds the whole first group; what does not fit on the largest
-        // goes with the rest
+        // goes with the first stage
         std::vector<std::pair<int, int>> sizes;
         for (int w = 256; w <= kPageSize; w *= 2)
             for (int h = 256; h <= kPageSize; h *= 2)
@@ -213,24 +239,26 @@ int main(int argc, char** argv) {
         for (auto [w, h] : sizes)
             if (packPage(first, w, h, 0, false).empty() || (w == kPageSize && h == kPageSize)) {
                 auto rest = packPage(first, w, h, 0, true);
-                left.insert(left.end(), rest.begin(), rest.end());
+                staged.front().insert(staged.front().begin(), rest.begin(), rest.end());
                 break;
             }
         pageCount = 1;
     }
-    // Fill one page at a time with whatever still fits.
-    while (!left.empty()) {
-        std::vector<size_t> next = packPage(left, kPageSize, kPageSize, pageCount, true);
-        if (next.size() == left.size()) {
-            std::fprintf(stderr, "atlas_pack: nothing fits on a fresh page\n");
-            return 1;
+    // Fill one page at a time with whatever of the stage still fits.
+    for (auto& left : staged)
+        while (!left.empty()) {
+            std::vector<size_t> next = packPage(left, kPageSize, kPageSize, pageCount, true);
+            if (next.size() == left.size()) {
+                std::fprintf(stderr, "atlas_pack: nothing fits on a fresh page\n");
+                return 1;
+            }
+            left = std::move(next);
+            ++pageCount;
         }
-        left = std::move(next);
-        ++pageCount;
-    }
 
     stbi_write_png_compression_level = 9;
     std::vector<std::string> pageNames;
+    std::vector<std::pair<int, int>> pageSizes;
     for (int p = 0; p < pageCount; ++p) {
         // A page is cropped to what it holds, rounded up to a power of two.
         int usedW = 1, usedH = 1;
@@ -256,6 +284,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         pageNames.push_back(name);
+        pageSizes.push_back({pw, ph});
     }
 
     std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) { return a.name < b.name; });
@@ -263,6 +292,9 @@ int main(int argc, char** argv) {
     json << "{\"pages\":[";
     for (size_t i = 0; i < pageNames.size(); ++i)
         json << (i ? "," : "") << '"' << pageNames[i] << '"';
+    json << "],\"sizes\":[";
+    for (size_t i = 0; i < pageSizes.size(); ++i)
+        json << (i ? "," : "") << '[' << pageSizes[i].first << ',' << pageSizes[i].second << ']';
     json << "],\"scale\":" << scale << ",\"sprites\":{";
     for (size_t i = 0; i < sprites.size(); ++i) {
         const auto& s = sprites[i];

@@ -15,7 +15,7 @@ self.addEventListener('install', (event) => {
 
 // Copies from before the files carried versions are of no further use.
 self.addEventListener('activate', (event) => event.waitUntil(caches.open(kCache).then((c) => c.keys().then((keys) =>
-    Promise.all(keys.filter((k) => /\/frosting\.(js|wasm|data)$/.test(new URL(k.url).pathname) &&
+    Promise.all(keys.filter((k) => /\/frosting(\.js|\.wasm|\.data|-[a-z]+\.pack)$/.test(new URL(k.url).pathname) &&
                                    !new URL(k.url).searchParams.has('v')).map((k) => c.delete(k)))))
     .catch(() => undefined).then(() => self.clients.claim())));
 

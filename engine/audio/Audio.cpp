@@ -1,6 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -44,12 +45,25 @@ void Audio::EnsureOpen() {
         Open(soundDevice ? soundDevice() : nullptr);
 }
 
+namespace {
+// The files a sound name may be read from, in the order they are tried.
+std::array<std::string, 4> SoundFiles(const std::string& name) {
+    const std::string dir = AssetsDir();
+    return {dir + "/sounds/" + name + ".wav", dir + "/sounds/" + name + ".ogg", dir + "/" + name + ".wav",
+            dir + "/" + name + ".ogg"};
+}
+} // namespace
+
+bool Audio::Coming(const std::string& name) const {
+    if (!stillComing)
+        return false;
+    auto files = SoundFiles(name);
+    return std::any_of(files.begin(), files.end(), [this](const std::string& path) { return stillComing(path); });
+}
+
 std::unique_ptr<Audio::Clip> Audio::DecodeClip(const std::string& name, bool logMissing) {
     auto clip = std::make_unique<Clip>();
-    const std::string dir = AssetsDir();
-    const std::string candidates[] = {dir + "/sounds/" + name + ".wav", dir + "/sounds/" + name + ".ogg",
-                                      dir + "/" + name + ".wav", dir + "/" + name + ".ogg"};
-    for (const auto& path : candidates) {
+    for (const auto& path : SoundFiles(name)) {
         std::string error;
         if (LoadSoundFile(path, clip->pcm, &error)) {
             clip->length = clip->pcm.Duration();
@@ -67,6 +81,8 @@ Audio::Clip* Audio::FindClip(const std::string& name) {
     AdoptDecoded();
     if (auto it = clips_.find(name); it != clips_.end())
         return it->second.get();
+    if (Coming(name))
+        return nullptr; // silent until its file is in; looked for again then
     auto clip = DecodeClip(name, true);
     if (!clip) {
         Log::Warning("No sound named " + name);
@@ -96,10 +112,12 @@ void Audio::DecodeAhead() {
     }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
-    std::erase_if(names, [this](const std::string& n) { return clips_.count(n) > 0; });
-    if (!workers || !decodeJobs_.empty())
+    std::erase_if(names, [this](const std::string& n) { return clips_.count(n) > 0 || decodingAhead_.count(n) > 0; });
+    if (!workers)
         return;
-    for (auto& name : names) // a job a clip: where work is pumped with the frames, a clip a frame
+    std::erase_if(decodeJobs_, [](const Workers::Ticket& job) { return Workers::Done(job); });
+    for (auto& name : names) { // a job a clip: where work is pumped with the frames, a clip a frame
+        decodingAhead_.insert(name);
         decodeJobs_.push_back(workers->Post([this, name = std::move(name)] {
             auto clip = DecodeClip(name, false);
             if (!clip)
@@ -107,6 +125,7 @@ void Audio::DecodeAhead() {
             std::lock_guard lock(decodedMutex_);
             decoded_.emplace_back(name, std::move(clip));
         }));
+    }
 }
 
 void Audio::AdoptDecoded() {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -63,6 +64,10 @@ public:
     void DecodeAhead();
     /// Where DecodeAhead's work goes (the engine's).
     Workers* workers = nullptr;
+    /// True while the file at this path is still on its way (the browser's later parts; null: every file is there):
+    /// a sound whose file is coming is looked for again when asked next, and DecodeAhead, called again once more
+    /// files arrived, decodes the new ones.
+    std::function<bool(const std::string& path)> stillComing;
     /// Length of a clip in seconds (0 when it cannot be loaded).
     double ClipLength(const std::string& name);
 
@@ -114,6 +119,8 @@ private:
     /// Takes the clips the decoder finished into the table.
     void AdoptDecoded();
     static std::unique_ptr<Clip> DecodeClip(const std::string& name, bool logMissing);
+    /// The file a sound name would be read from is still on its way.
+    bool Coming(const std::string& name) const;
     Voice* FindVoice(uint32_t id);
     const Voice* FindVoice(uint32_t id) const;
     void Release(Voice& v);
@@ -121,6 +128,7 @@ private:
     std::unique_ptr<AudioDevice> device_;
     std::unordered_map<std::string, std::unique_ptr<Clip>> clips_; // null: looked for and missing
     std::vector<Workers::Ticket> decodeJobs_;                      ///< DecodeAhead's, a clip each
+    std::unordered_set<std::string> decodingAhead_;                ///< the names DecodeAhead has posted
     std::mutex decodedMutex_;
     std::vector<std::pair<std::string, std::unique_ptr<Clip>>> decoded_; ///< finished by the decode jobs
     std::vector<Voice> voices_;

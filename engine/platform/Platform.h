@@ -14,6 +14,23 @@ namespace engine {
 
 struct AppOptions;
 
+/// How a file of the game stands where the files arrive after the start.
+enum class AssetState : uint8_t { Ready, Coming, Failed };
+
+/// The game's files arriving after the start: the browser downloads what the splash needs first and the rest a
+/// part at a time behind it, in the order the game needs them. Each piece left null: every file is there from the
+/// start (natively, headless, in tests).
+struct AssetParts {
+    /// How the file at this path (as the game opens it) stands.
+    std::function<AssetState(const std::string& path)> file;
+    /// How the files the named scene needs stand (its art, its sounds, and those of the scenes before it).
+    std::function<AssetState(const std::string& scene)> scene;
+    /// How many parts have arrived: when it changes, the game looks at its folders again.
+    std::function<int()> arrived;
+    /// A part the game waits for could not be downloaded (the page says so, with a retry).
+    std::function<void()> failed;
+};
+
 /// What one backend gives the engine: every piece that differs between machines. Each backend fills one
 /// (headless, the desktop window, the browser page; a phone backend fills the same) and the engine takes it
 /// whole, so nothing else asks which platform it runs on. The data folders are the build's own
@@ -44,6 +61,8 @@ struct Platform {
     /// as on desktop, in the browser and headless; a phone build puts bridges to the real SDKs here.
     std::unique_ptr<MobileAdsPort> mobileAds;
     std::unique_ptr<VideoAdsPort> videoAds;
+    /// Files that arrive after the start (the browser's parts).
+    AssetParts parts;
 };
 
 /// No window, no sound: fixed steps as fast as the CPU goes (engine/platform/headless/).

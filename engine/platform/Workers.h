@@ -98,7 +98,9 @@ public:
     virtual ~ImageDecoder() = default;
     /// Starts decoding the PNG file; false when this decoder cannot (the caller decodes it itself).
     virtual bool Start(const char* path, int slot) = 0;
-    enum class State : int8_t { Failed = -1, Decoding = 0, Ready = 1 };
+    /// Waiting: its file has not arrived yet (the browser's later parts); even a renderer that needs every page now
+    /// leaves it for later.
+    enum class State : int8_t { Failed = -1, Decoding = 0, Ready = 1, Waiting = 2 };
     virtual State StateOf(int slot) = 0;
     /// Copies the decoded picture into the GL texture of that size, as decoded (straight alpha, no colour
     /// conversion); false when it cannot.

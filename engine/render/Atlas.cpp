@@ -86,6 +86,23 @@ std::vector<std::string> PageNames(const nlohmann::json& doc) {
     }
     return names;
 }
+// Each page's width and height as the manifest gives them ("sizes", 0 x 0 where it gives none): a page whose file
+// arrives later (the browser downloads the art a stage at a time) still has its place.
+std::vector<std::pair<int, int>> ManifestSizes(const nlohmann::json& doc, size_t count) {
+    std::vector<std::pair<int, int>> sizes(count, {0, 0});
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("sizes") || !doc["sizes"].is_array())
+        return sizes;
+    const auto& list = doc["sizes"];
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        const auto& wh = list[i];
+        if (!wh.is_array() || wh.size() != 2 || !wh[0].is_number_integer() || !wh[1].is_number_integer())
+            continue;
+        int w = wh[0].get<int>(), h = wh[1].get<int>();
+        if (w > 0 && h > 0 && w <= 16384 && h <= 16384)
+            sizes[i] = {w, h};
+    }
+    return sizes;
+}
 // Width and height from a PNG file's header chunk, without decoding anything.
 bool PngSize(const std::string& path, int& w, int& h) {
     std::ifstream in(path, std::ios::binary);
@@ -139,14 +156,22 @@ AtlasFiles Atlas::ReadFiles(const std::string& dir, int firstPages, Workers& wor
     std::stringstream text;
     text << in.rdbuf();
     files.manifest = text.str();
-    files.pageFiles = PageNames(nlohmann::json::parse(files.manifest, nullptr, false));
+    const nlohmann::json doc = nlohmann::json::parse(files.manifest, nullptr, false);
+    files.pageFiles = PageNames(doc);
     const size_t count = files.pageFiles.size();
+    const auto given = ManifestSizes(doc, count);
     files.pages.resize(count);
     files.sizes.resize(count);
     files.deferred.assign(count, false);
     for (size_t i = 0; i < count; ++i) {
-        if (!files.pageFiles[i].empty())
+        if (files.pageFiles[i].empty())
+            continue;
+        if (given[i].first > 0) {
+            files.sizes[i].width = given[i].first;
+            files.sizes[i].height = given[i].second;
+        } else {
             PngSize(dir + "/" + files.pageFiles[i], files.sizes[i].width, files.sizes[i].height);
+        }
         files.deferred[i] = firstPages >= 0 && int(i) >= firstPages && files.sizes[i].width > 0;
     }
     // Inflating a full page takes tens of milliseconds; pages decode side by side to keep start-up short (the

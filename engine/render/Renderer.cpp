@@ -213,8 +213,8 @@ void Renderer::UploadLatePages(bool all, SpriteShapes* shapes) {
             continue;
         if (slot->imageDecodes) {
             auto state = images->StateOf(slot->index);
-            if (state == ImageDecoder::State::Decoding && !all)
-                continue; // still decoding: the next page may be ready
+            if ((state == ImageDecoder::State::Decoding && !all) || state == ImageDecoder::State::Waiting)
+                continue; // still decoding (or its file still on its way): the next page may be ready
             if (state == ImageDecoder::State::Ready) {
                 auto [w, h] = atlas_.PageSize(slot->index);
                 Texture t;

@@ -31,6 +31,16 @@ void SceneManager::Load(int buildIndex) {
 void SceneManager::ApplyPending(Engine& engine) {
     if (!pending_)
         return;
+    // a scene whose files are still on their way is built once they are in; the screen asking for it plays on
+    if (engine.parts.scene) {
+        AssetState state = engine.parts.scene(*pending_);
+        if (state == AssetState::Failed && !failReported_ && engine.parts.failed) {
+            failReported_ = true;
+            engine.parts.failed();
+        }
+        if (state != AssetState::Ready)
+            return;
+    }
     std::string name = std::move(*pending_);
     pending_.reset();
     World& world = engine.world;

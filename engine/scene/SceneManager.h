@@ -38,7 +38,8 @@ public:
     /// Asks for a scene by name; unknown names log an error and load nothing.
     void Load(const std::string& name);
     void Load(int buildIndex);
-    /// Unloads the open scene (except kept objects) and builds the asked one. Called at the end of a frame.
+    /// Unloads the open scene (except kept objects) and builds the asked one. Called at the end of a frame. A scene
+    /// whose files have not arrived yet (Engine::parts) waits, its load still asked, until they are in.
     void ApplyPending(Engine& engine);
 
     const SceneInfo& Active() const { return active_; }
@@ -53,6 +54,7 @@ private:
     std::optional<std::string> pending_;
     SceneInfo active_;
     int nextSceneId_ = 1;
+    bool failReported_ = false;
 };
 
 } // namespace engine

@@ -19,6 +19,9 @@ const { chromium } = require(path.join(here, '../../tools/node/node_modules/play
 
 const kTotalBudgetMs = 170_000; // the whole run stops itself before three minutes
 const kMenuTimeoutMs = 30_000;
+// the game's files come in parts: the splash's first, the menu's next (tools/web_parts.py)
+const kFirstPart = '/frosting-start.pack';
+const kMenuPart = '/frosting-menu.pack';
 const kDownloadBudgetBytes = 1_500_000; // what a first visit is sent (the server's own count of its replies)
 // every file the site hosts in its gzip form, the home-screen icons included: what a server without brotli
 // would send at most; above the first visit's figure, which goes out as brotli and leaves the icons behind
@@ -35,25 +38,29 @@ const types = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript',
     '.wasm': 'application/wasm',
-    '.data': 'application/octet-stream',
+    '.pack': 'application/octet-stream',
     '.png': 'image/png',
     '.svg': 'image/svg+xml',
     '.webmanifest': 'application/manifest+json',
 };
 
-// Paths the server answers with 404, to stand for a failed download, and paths it cuts short (a damaged one).
+// Paths the server answers with 404, to stand for a failed download, paths it cuts short (a damaged one), and
+// paths it holds back (answered once `release` is called: a part arriving late).
 const missing = new Set();
 const truncated = new Set();
+const heldBack = new Map(); // path: the replies waiting
+function release(rel) {
+    const waiting = heldBack.get(rel) || [];
+    heldBack.delete(rel);
+    waiting.forEach((answer) => answer());
+}
 
 const encodedSent = new Set(); // the precompressed files the server sent
 // What the server sent, one entry a reply: the address, the status and the bytes written (headers and body).
 const sent = [];
 function serve(dir) {
-    const server = http.createServer((req, res) => {
-        const url = new URL(req.url, 'http://x');
-        const before = req.socket.bytesWritten;
-        res.on('finish', () => sent.push({ url: req.url, status: res.statusCode, bytes: req.socket.bytesWritten - before }));
-        let rel = decodeURIComponent(url.pathname);
+    // a reply as a static server gives it
+    const answer = (req, res, rel) => {
         if (missing.has(rel)) {
             res.writeHead(404).end();
             return;
@@ -89,6 +96,14 @@ function serve(dir) {
         }
         res.writeHead(200, headers);
         fs.createReadStream(encoding ? file + (encoding === 'br' ? '.br' : '.gz') : file).pipe(res);
+    };
+    const server = http.createServer((req, res) => {
+        const url = new URL(req.url, 'http://x');
+        const before = req.socket.bytesWritten;
+        res.on('finish', () => sent.push({ url: req.url, status: res.statusCode, bytes: req.socket.bytesWritten - before }));
+        const rel = decodeURIComponent(url.pathname);
+        if (heldBack.has(rel)) heldBack.get(rel).push(() => answer(req, res, rel));
+        else answer(req, res, rel);
     });
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
@@ -372,6 +387,8 @@ async function playAdTestScreen(browser, origin) {
 // browser's own cache off), counted in what the server actually wrote: every address sent once on the first visit
 // (a 304 carries no file), under the download budget, and next to nothing on the second while nothing changed.
 const kSecondVisitBudgetBytes = 50_000;
+const kFirstPartBudgetBytes = 300_000;
+const packs = () => fs.readdirSync(root).filter((f) => /^frosting-\w+\.pack$/.test(f));
 async function countDownloads(browser, origin) {
     const ctx = await browser.newContext({ viewport: kViewport, deviceScaleFactor: kScale, hasTouch: true, isMobile: true });
     const page = await ctx.newPage();
@@ -384,14 +401,16 @@ async function countDownloads(browser, origin) {
         await page.goto(origin + '/', { waitUntil: 'load' });
         const ms = await drawn();
         // the worker registers once the game draws; the visit is over when it has kept the page's files
-        await page.evaluate(async () => {
+        await page.evaluate(async (wanted) => {
             await navigator.serviceWorker.ready;
             for (let i = 0; i < 100; i++) {
                 const keys = await (await caches.open('frosting-files')).keys();
-                if (keys.filter((k) => k.url.includes('?v=')).length >= 3 && keys.length >= 9) return;
+                // every part in (a scene not in the table needs them all), each big file kept
+                if (window.Module.frostingPartState('scene', '') === 0 &&
+                    keys.filter((k) => k.url.includes('?v=')).length >= wanted && keys.length >= wanted + 6) return;
                 await new Promise((r) => setTimeout(r, 50));
             }
-        });
+        }, 2 + packs().length);
         await page.waitForTimeout(200);
         return { ms, replies: sent.splice(0) };
     };
@@ -407,7 +426,10 @@ async function countDownloads(browser, origin) {
         check(twice.length === 0 && total(first.replies) < kDownloadBudgetBytes,
               `a first visit sends every file once (${withBody.length} files, ${(total(first.replies) / 1e6).toFixed(2)} MB sent` +
               `${twice.length ? '; twice: ' + twice.join(' ') : ''})`);
-        const big = second.replies.filter((r) => /frosting\.(js|wasm|data)/.test(r.url));
+        const firstPart = first.replies.find((r) => r.url.startsWith(kFirstPart + '?') && r.status === 200);
+        check(firstPart && firstPart.bytes < kFirstPartBudgetBytes,
+              `the splash's part is under ${kFirstPartBudgetBytes / 1000} KB (${firstPart ? firstPart.bytes : 'none'} bytes sent)`);
+        const big = second.replies.filter((r) => /frosting(\.js|\.wasm|-\w+\.pack)/.test(r.url));
         check(total(second.replies) < kSecondVisitBudgetBytes && big.length === 0,
               `a second visit online sends next to nothing while nothing changed (${total(second.replies)} bytes)`);
         return { first: total(first.replies), second: total(second.replies) };
@@ -417,7 +439,7 @@ async function countDownloads(browser, origin) {
 }
 
 async function main() {
-    for (const f of ['index.html', 'frosting.js', 'frosting.wasm', 'frosting.data'])
+    for (const f of ['index.html', 'frosting.js', 'frosting.wasm', kFirstPart.slice(1)])
         if (!fs.existsSync(path.join(root, f))) throw new Error(`${f} is missing in ${root}: build the web version first`);
 
     const server = await serve(root);
@@ -722,15 +744,50 @@ async function main() {
                 return /webgl/.test(kind) ? null : get.call(this, kind, ...rest);
             };
         }), 'webgl', false);
-        missing.add('/frosting.data');
-        await failure('the data file missing', async () => {}, 'download', true);
+        missing.add(kFirstPart);
+        await failure("the splash's part missing", async () => {}, 'download', true);
         missing.clear();
-        truncated.add('/frosting.data');
-        await failure('the data file cut short', async () => {}, 'damaged', true);
+        truncated.add(kFirstPart);
+        await failure("the splash's part cut short", async () => {}, 'damaged', true);
         truncated.clear();
         truncated.add('/frosting.wasm');
         await failure('the program cut short', async () => {}, 'damaged', true);
         truncated.clear();
+
+        // --- a part arriving late: the splash waits for the menu's; one that never comes is said so, with a retry --
+        {
+            const ctx = await browser.newContext({ viewport: kViewport, deviceScaleFactor: kScale, hasTouch: true,
+                isMobile: true, serviceWorkers: 'block' });
+            const p = await ctx.newPage();
+            const lines = [];
+            p.on('console', (m) => lines.push(m.text()));
+            const menus = () => gameLines(lines).filter((l) => l === 'Loaded scene MainMenu').length;
+            heldBack.set(kMenuPart, []);
+            // ten steps a frame: the splash's 6.1 s are over in well under a second
+            await p.goto(origin + '/?fast=10', { waitUntil: 'load' });
+            await p.waitForFunction(() => window.Module && window.Module.firstFrameAt > 0, null, { timeout: 30_000 });
+            await p.waitForTimeout(2000);
+            const waitShot = await p.screenshot({ path: path.join(out, 'web-part-waiting.png') });
+            const waitStats = await regionStats(p, waitShot, { x: 0.1, y: 0.1, w: 0.8, h: 0.8 });
+            const waited = menus() === 0 && gameLines(lines).includes('Loaded scene Splash');
+            // the held reply and every retry answered with nothing
+            missing.add(kMenuPart);
+            release(kMenuPart);
+            const said = await p.waitForFunction(() => document.getElementById('message').dataset.kind === 'download',
+                null, { timeout: 15_000 }).then(() => true, () => false);
+            const failShot = await p.screenshot({ path: path.join(out, 'web-part-failed.png') });
+            const failStats = await regionStats(p, failShot, { x: 0, y: 0, w: 1, h: 1 });
+            const retry = await p.evaluate(() => !document.getElementById('retry').hidden);
+            missing.clear();
+            await p.click('#retry');
+            for (let i = 0; i < 200 && menus() === 0; i++) await p.waitForTimeout(100);
+            check(waited && waitStats.colours > 8,
+                  `the splash waits for a part that is late, still drawn (${waitStats.colours} colours), no menu before it`);
+            check(said && retry && failStats.creamFraction > 0.5 && menus() === 1,
+                  `a part that never comes shows "the game did not arrive" with a retry (${(failStats.creamFraction * 100).toFixed(0)}% message), ` +
+                  `and the retry plays on to the menu`);
+            await ctx.close();
+        }
 
         // --- JavaScript off: the page says what it needs -------------------------------------------------------
         {

@@ -37,9 +37,28 @@ EM_JS(void, frosting_web_download, (const char* name, const char* data, int size
     setTimeout(function() { URL.revokeObjectURL(a.href); }, 10000);
     if (Module.onGamePhoto) Module.onGamePhoto(UTF8ToString(name), size);
 });
+// The game's files come in parts (web/index.html keeps the table): how a file, or the files a scene needs, stand.
+// 0 in, 1 on the way, 2 could not be downloaded.
+EM_JS(int, frosting_web_part_state, (int scene, const char* name), {
+    var ask = Module.frostingPartState;
+    return ask ? ask(scene ? 'scene' : 'file', UTF8ToString(name)) : 0;
+});
+EM_JS(int, frosting_web_parts_arrived, (), {
+    return Module.frostingPartsArrived ? Module.frostingPartsArrived() : 0;
+});
+EM_JS(void, frosting_web_part_failed, (), {
+    if (Module.onGameFailed) Module.onGameFailed('download');
+});
 // clang-format on
 
 namespace engine {
+
+namespace {
+AssetState PartState(bool scene, const std::string& name) {
+    int state = frosting_web_part_state(scene ? 1 : 0, name.c_str());
+    return state == 1 ? AssetState::Coming : state == 2 ? AssetState::Failed : AssetState::Ready;
+}
+} // namespace
 
 std::vector<std::string> PlatformArguments(int, char**) {
     // a page has no command line: its address stands for one
@@ -67,6 +86,10 @@ Platform WebPlatform(const AppOptions&) {
         return file;
     };
     platform.photoLeavesTheGame = true;
+    platform.parts.file = [](const std::string& path) { return PartState(false, path); };
+    platform.parts.scene = [](const std::string& scene) { return PartState(true, scene); };
+    platform.parts.arrived = [] { return frosting_web_parts_arrived(); };
+    platform.parts.failed = [] { frosting_web_part_failed(); };
     char* languages = frosting_web_languages();
     std::string list = languages ? languages : "";
     free(languages);

@@ -6,33 +6,59 @@
 
 // The browser decodes a late page's PNG off the main thread (createImageBitmap): a frame then only uploads it. 0 when
 // the browser has no such decoder (the page is decoded in a frame, as on a phone without threads).
+// A page whose file is still on its way (the art comes a stage at a time) starts decoding once the page has written
+// it.
 EM_JS(int, frosting_page_decode_start, (const char* path, int slot), {
     if (typeof createImageBitmap != 'function' || typeof Blob != 'function')
         return 0;
     var pages = Module.frostingPages || (Module.frostingPages = {});
+    var file = UTF8ToString(path);
+    function decode(bytes) {
+        createImageBitmap(new Blob([bytes],
+                                   {
+                                       type:
+                                           'image/png'
+                                   }),
+                          {premultiplyAlpha : 'none', colorSpaceConversion : 'none'})
+            .then(function(b) {
+                if (pages[slot])
+                    pages[slot] = {state : 1, bitmap : b};
+                else
+                    b.close(); // let go meanwhile (decoded in a frame after all)
+            })
+            .catch(function() { pages[slot] = {state : -1}; });
+    }
+    var coming = Module.frostingPartState && Module.frostingWhenIn && Module.frostingPartState('file', file) == 1;
+    if (coming) {
+        pages[slot] = {state : 2};
+        Module.frostingWhenIn(
+            file, function() {
+                var bytes;
+                try {
+                    bytes = FS.readFile(file);
+                } catch (e) {
+                    if (pages[slot])
+                        pages[slot] = {state : -1}; // its part failed
+                    return;
+                }
+                if (pages[slot]) {
+                    pages[slot] = {state : 0};
+                    decode(bytes);
+                }
+            });
+        return 1;
+    }
     var bytes;
     try {
-        bytes = FS.readFile(UTF8ToString(path));
+        bytes = FS.readFile(file);
     } catch (e) {
         return 0;
     }
     pages[slot] = {state : 0};
-    createImageBitmap(new Blob([bytes],
-                               {
-                                   type:
-                                       'image/png'
-                               }),
-                      {premultiplyAlpha : 'none', colorSpaceConversion : 'none'})
-        .then(function(b) {
-            if (pages[slot])
-                pages[slot] = {state : 1, bitmap : b};
-            else
-                b.close(); // let go meanwhile (decoded in a frame after all)
-        })
-        .catch(function() { pages[slot] = {state : -1}; });
+    decode(bytes);
     return 1;
 });
-// 0 still decoding, 1 ready, -1 failed.
+// 0 still decoding, 1 ready, -1 failed, 2 its file still on its way.
 EM_JS(int, frosting_page_state, (int slot), {
     var p = (Module.frostingPages || {})[slot];
     return p ? p.state : -1;
