@@ -8,6 +8,7 @@ namespace engine {
 class GameObject;
 class Engine;
 class Routine;
+class Drawable;
 
 /// A behaviour attached to a scene object.
 ///
@@ -56,6 +57,8 @@ public:
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
     /// The registered type name (for scene files and the checker).
     virtual const char* TypeName() const = 0;
+    /// What it draws, or changes in how its object is drawn; null for most (engine/render/Drawable.h).
+    virtual Drawable* AsDrawable() { return nullptr; }
 
     /// Once, when it first lives on an active object.
     virtual void Awake() {}
@@ -78,7 +81,6 @@ protected:
 private:
     friend class World;
     friend class GameObject;
-    friend class Renderer;
     GameObject* owner_ = nullptr;
     SlotId id_{};
     bool enabled_ = true;
@@ -87,7 +89,6 @@ private:
     bool enabledCalled_ = false; ///< OnEnable ran and OnDisable has not yet
     bool destroying_ = false;
     bool destroyCalled_ = false;
-    uint8_t drawKind_ = 0; ///< what the renderer makes of it, found on the first frame it is drawn (0: not yet)
     uint32_t updateSlot_ = UINT32_MAX;
 };
 

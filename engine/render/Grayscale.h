@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
@@ -34,9 +35,10 @@ bool IsGrayscale(const MaterialRef& material);
 /// Draws the sprite renderer or interface image on its object in grayscale while enabled.
 ///
 /// The plain switch for scenes that need no material handling of their own.
-class Grayscale : public ComponentT<Grayscale> {
+class Grayscale : public DrawnComponentT<Grayscale> {
 public:
     static constexpr const char* kTypeName = "Grayscale";
+    void Collect(DrawList& list) override { list.AddEffects(kGrayed); }
 };
 
 } // namespace engine

@@ -1,11 +1,12 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
 /// Blends the sprite on its object with a colour in overlay mode (light parts lighten, dark parts darken).
-class OverlayColor : public ComponentT<OverlayColor> {
+class OverlayColor : public DrawnComponentT<OverlayColor> {
 public:
     static constexpr const char* kTypeName = "OverlayColor";
 
@@ -16,6 +17,7 @@ public:
     void SetOverlayColor(Color c) { color = c; }
     /// Reads the overlay colour.
     Color GetOverlayColor() const { return color; }
+    void Collect(DrawList& list) override { list.AddEffects(kOverlaid); }
 };
 
 } // namespace engine

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/render/DrawParts.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -83,6 +85,33 @@ Color ParticleEffect::ColorOf(const Particle& p) const {
 
 void ParticleEffect::Update() {
     Simulate(engine().time.deltaTime);
+}
+
+void ParticleEffect::Collect(DrawList& list) {
+    if (enabled())
+        list.AddAtObjectOrder(*this, DrawLayer::Sprites);
+}
+
+void ParticleEffect::Draw(Renderer& renderer, uint8_t) {
+    Atlas& atlas = renderer.atlas();
+    QuadBatch& batch = renderer.batch();
+    const AtlasSprite* s = atlas.Find(sprite);
+    if (s && !atlas.PageReady(s->page))
+        return;
+    DrawState state{s ? atlas.PageTexture(s->page) : batch.WhiteTexture(), 0, ShaderKind::Sprite};
+    float u0 = s ? s->u0 : 0, u1 = s ? s->u1 : 1, v0 = s ? s->v0 : 0, v1 = s ? s->v1 : 1;
+    for (const Particle& p : particles_) {
+        float half = SizeOf(p) * 0.5f;
+        Color c = ColorOf(p);
+        if (c.a <= 0 || half <= 0)
+            continue;
+        uint32_t col = PackColor(c);
+        const Vertex q[4] = {Corner({p.position.x - half, p.position.y - half}, u0, v1, col, 0, 0, 0),
+                             Corner({p.position.x + half, p.position.y - half}, u1, v1, col, 0, 0, 0),
+                             Corner({p.position.x + half, p.position.y + half}, u1, v0, col, 0, 0, 0),
+                             Corner({p.position.x - half, p.position.y + half}, u0, v0, col, 0, 0, 0)};
+        batch.Quad(state, q);
+    }
 }
 
 // Its scene-file name: fields and operations scenes may set and bind.

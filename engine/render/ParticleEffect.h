@@ -23,7 +23,7 @@ struct Particle {
 /// A particle effect simulated on the CPU: a burst on play, then a steady rate for a duration.
 ///
 /// Particles are born at the object's world position and then move on their own (world space).
-class ParticleEffect : public ComponentT<ParticleEffect> {
+class ParticleEffect : public DrawnComponentT<ParticleEffect> {
 public:
     static constexpr const char* kTypeName = "ParticleEffect";
 
@@ -80,6 +80,9 @@ public:
 
     void Awake() override;
     void Update() override;
+    /// Drawn at the sorting order of its object's sprite renderer.
+    void Collect(DrawList& list) override;
+    void Draw(Renderer& renderer, uint8_t effects) override;
 
 private:
     void Emit(int count);

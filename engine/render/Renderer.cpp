@@ -8,102 +8,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Workers.h"
-#include "engine/render/Backdrop.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Grayscale.h"
-#include "engine/render/OverlayColor.h"
-#include "engine/render/ParticleEffect.h"
+#include "engine/render/DrawParts.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/ScratchSurface.h"
 #include "engine/render/Screenshot.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectSize.h"
-#include "engine/ui/Text.h"
 
 namespace engine {
-
-namespace {
-enum ItemKind : uint8_t { kSpriteItem, kParticleItem, kImageItem, kTextItem };
-
-// What a component is to the renderer, found once per component (a chain of casts would run for every component
-// of every object on every frame). 0 is "not looked at yet".
-enum DrawKind : uint8_t {
-    kUnknownKind = 0,
-    kOtherKind,
-    kSpriteKind,
-    kParticleKind,
-    kImageKind,
-    kTextKind,
-    kRectKind,
-    kOverlayKind,
-    kGrayscaleKind,
-    kScratchKind,
-    kBackdropKind
-};
-
-// Components beside a drawn one that change how it is drawn.
-enum Effects : uint8_t { kHasOverlay = 1, kHasGrayscale = 2, kHasScratch = 4, kHasBackdrop = 8 };
-
-DrawKind KindOf(Component* c) {
-    if (dynamic_cast<SpriteRenderer*>(c))
-        return kSpriteKind;
-    if (dynamic_cast<ParticleEffect*>(c))
-        return kParticleKind;
-    if (dynamic_cast<Image*>(c))
-        return kImageKind;
-    if (dynamic_cast<Text*>(c))
-        return kTextKind;
-    if (dynamic_cast<RectSize*>(c))
-        return kRectKind;
-    if (dynamic_cast<OverlayColor*>(c))
-        return kOverlayKind;
-    if (dynamic_cast<Grayscale*>(c))
-        return kGrayscaleKind;
-    if (dynamic_cast<ScratchCard*>(c))
-        return kScratchKind;
-    if (dynamic_cast<Backdrop*>(c))
-        return kBackdropKind;
-    return kOtherKind;
-}
-enum Layer : int { kSpriteLayer = 0, kInterfaceLayer = 1 };
-
-// Sprite names are plain text or a reference holding one.
-template <class T> std::string_view NameOf(const T& ref) {
-    if constexpr (requires { ref.name; })
-        return ref.name;
-    else
-        return std::string_view(ref);
-}
-
-template <class T> const AtlasSprite* FindIn(const Atlas& atlas, const T& ref) {
-    if constexpr (std::is_same_v<T, SpriteRef>)
-        return atlas.Find(ref); // by the index kept in the reference
-    else
-        return atlas.Find(std::string_view(ref));
-}
-
-Vertex Corner(Vec2 p, float u, float v, uint32_t color, uint32_t extra, uint16_t mu, uint16_t mv) {
-    return {p.x, p.y, u, v, color, extra, mu, mv};
-}
-
-ShaderKind ShaderOf(const GameObject& obj, uint8_t effects, const MaterialRef& material, Color& effect) {
-    if (effects & kHasOverlay)
-        if (auto* ov = obj.Get<OverlayColor>(); ov && ov->enabled()) {
-            effect = ov->color;
-            return ShaderKind::Overlay;
-        }
-    if (IsGrayscale(material))
-        return ShaderKind::Grayscale;
-    if (effects & kHasGrayscale)
-        if (auto* g = obj.Get<Grayscale>(); g && g->enabled())
-            return ShaderKind::Grayscale;
-    return ShaderKind::Sprite;
-}
-} // namespace
-
-template <class T> const AtlasSprite* Renderer::FindSprite(const T& ref) const {
-    return FindIn(atlas_, ref);
-}
 
 // [Set-up] -----------------------------------------------------------------------------------------------------
 
@@ -326,9 +237,8 @@ void Renderer::DrawFrame(Engine& engine, int dw, int dh) {
 
 void Renderer::DrawWorld(Engine& engine, const Viewport& vp, const ViewTransform& view, const WorldRect& viewRect,
                          const WorldRect* playClip, bool interfaceToo) {
-    items_.clear();
+    list_.items_.clear();
     clips_.clear();
-    seq_ = 0;
     viewRect_ = viewRect;
     int rootClip = -1;
     if (playClip) {
@@ -346,11 +256,11 @@ void Renderer::DrawWorld(Engine& engine, const Viewport& vp, const ViewTransform
     currentClip_ = -1;
     batch_.Begin(view_);
     for (uint32_t i : drawOrder_) {
-        const Item& it = items_[i];
-        if (!interfaceToo && it.layer != kSpriteLayer)
+        const DrawList::Item& it = list_.items_[i];
+        if (!interfaceToo && it.layer != int(DrawLayer::Sprites))
             continue;
         ApplyClip(it.clip);
-        DrawItem(it);
+        it.drawable->Draw(*this, it.effects);
     }
     batch_.Flush();
     ApplyClip(-1);
@@ -412,98 +322,45 @@ bool Renderer::Screenshot(Engine& engine, const std::string& path) {
 
 void Renderer::SortItems() {
     // The drawing order only changes when what is drawn, or a sorting order, changed since the last frame.
-    bool same = items_.size() == sortedFrom_.size();
-    for (size_t i = 0; same && i < items_.size(); ++i) {
-        const Item &a = items_[i], &b = sortedFrom_[i];
-        same = a.component == b.component && a.order == b.order && a.layer == b.layer;
+    bool same = list_.items_.size() == sortedFrom_.size();
+    for (size_t i = 0; same && i < list_.items_.size(); ++i) {
+        const DrawList::Item &a = list_.items_[i], &b = sortedFrom_[i];
+        same = a.drawable == b.drawable && a.order == b.order && a.layer == b.layer;
     }
-    if (same && drawOrder_.size() == items_.size())
+    if (same && drawOrder_.size() == list_.items_.size())
         return;
-    drawOrder_.resize(items_.size());
+    drawOrder_.resize(list_.items_.size());
     for (size_t i = 0; i < drawOrder_.size(); ++i)
         drawOrder_[i] = uint32_t(i);
     std::sort(drawOrder_.begin(), drawOrder_.end(), [this](uint32_t x, uint32_t y) {
-        const Item &a = items_[x], &b = items_[y];
+        const DrawList::Item &a = list_.items_[x], &b = list_.items_[y];
         if (a.layer != b.layer)
             return a.layer < b.layer;
         return a.order != b.order ? a.order < b.order : x < y; // ties in tree order
     });
-    sortedFrom_.assign(items_.begin(), items_.end());
+    sortedFrom_.assign(list_.items_.begin(), list_.items_.end());
 }
 
 void Renderer::Collect(GameObject& obj, int clip) {
     if (!obj.ActiveInHierarchy() || obj.IsDestroyed())
         return;
-    uint8_t effects = 0;
-    RectSize* rect = nullptr;
-    size_t first = items_.size();
-    SpriteRenderer* sprite = nullptr;
-    for (const auto& c : obj.Components()) {
-        if (!c)
-            continue;
-        Component* comp = c.get();
-        if (comp->drawKind_ == kUnknownKind)
-            comp->drawKind_ = KindOf(comp);
-        switch (DrawKind(comp->drawKind_)) {
-        case kOverlayKind:
-            effects |= kHasOverlay;
-            continue;
-        case kGrayscaleKind:
-            effects |= kHasGrayscale;
-            continue;
-        case kScratchKind:
-            effects |= kHasScratch;
-            continue;
-        case kBackdropKind:
-            if (comp->enabled())
-                effects |= kHasBackdrop;
-            continue;
-        case kRectKind:
-            if (!rect && !comp->IsDestroyed())
-                rect = static_cast<RectSize*>(comp);
-            continue;
-        case kSpriteKind:
-            if (!sprite && !comp->IsDestroyed())
-                sprite = static_cast<SpriteRenderer*>(comp);
-            break;
-        default:
-            break;
-        }
-        if (!comp->enabled())
-            continue;
-        switch (DrawKind(comp->drawKind_)) {
-        case kSpriteKind:
-            items_.push_back(
-                {kSpriteLayer, static_cast<SpriteRenderer*>(comp)->sortingOrder, seq_++, kSpriteItem, clip, 0, comp});
-            break;
-        case kParticleKind:
-            items_.push_back({kSpriteLayer, 0, seq_++, kParticleItem, clip, 0, comp});
-            break;
-        case kImageKind:
-            items_.push_back({kInterfaceLayer, 0, seq_++, kImageItem, clip, 0, comp});
-            break;
-        case kTextKind:
-            items_.push_back({kInterfaceLayer, 0, seq_++, kTextItem, clip, 0, comp});
-            break;
-        default:
-            break;
-        }
-    }
-    // a backdrop fills the whole screen, beside the play area too
-    if (effects & kHasBackdrop)
+    size_t first = list_.BeginObject();
+    for (const auto& c : obj.Components())
+        if (c)
+            if (Drawable* d = c->AsDrawable())
+                d->Collect(list_);
+    if (list_.wholeView_)
         clip = -1;
-    for (size_t i = first; i < items_.size(); ++i) {
-        Item& it = items_[i];
-        it.effects = effects;
+    for (size_t i = first; i < list_.items_.size(); ++i) {
+        DrawList::Item& it = list_.items_[i];
+        it.effects = list_.effects_;
         it.clip = clip;
-        // particles draw at the order of their object's sprite renderer
-        if (it.kind == kParticleItem && sprite)
-            it.order = sprite->sortingOrder;
+        if (it.atObjectOrder && list_.hasOrder_)
+            it.order = list_.order_;
     }
-    // A clipping rectangle (a scroll view's viewport) holds its children inside it.
-    if (RectSize* r = rect; r && r->clipChildren) {
-        Bounds b = r->WorldBounds();
-        ClipRect box{b.Min().x, b.Min().y, b.Max().x, b.Max().y};
+    // a clipping rectangle (a scroll view's viewport) holds its children inside it
+    if (list_.hasClip_) {
+        ClipRect box{list_.clip_[0], list_.clip_[1], list_.clip_[2], list_.clip_[3]};
         if (clip >= 0) {
             const ClipRect& outer = clips_[size_t(clip)];
             box = {std::max(box.x0, outer.x0), std::max(box.y0, outer.y0), std::min(box.x1, outer.x1),
@@ -541,25 +398,6 @@ void Renderer::ApplyClip(int clip) {
     int ix1 = std::min(viewport_.x + viewport_.width, int(std::lround(x1)));
     int iy1 = std::min(viewport_.y + viewport_.height, int(std::lround(y1)));
     glScissor(ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0));
-}
-
-void Renderer::DrawItem(const Item& item) {
-    switch (item.kind) {
-    case kSpriteItem:
-        DrawSpriteRenderer(*static_cast<SpriteRenderer*>(item.component), item.effects);
-        break;
-    case kParticleItem:
-        DrawParticles(*static_cast<ParticleEffect*>(item.component));
-        break;
-    case kImageItem:
-        DrawImage(*static_cast<Image*>(item.component), item.effects);
-        break;
-    case kTextItem:
-        DrawLabel(*static_cast<Text*>(item.component));
-        break;
-    default:
-        break;
-    }
 }
 
 // [Sprites] ----------------------------------------------------------------------------------------------------
@@ -605,106 +443,11 @@ void Renderer::DrawRect(const Vec2 (&p)[4], Color color, ShaderKind shader) {
     batch_.Quad({batch_.WhiteTexture(), 0, shader}, q);
 }
 
-void Renderer::DrawSpriteRenderer(SpriteRenderer& sr, uint8_t effects) {
-    const AtlasSprite* s = FindSprite(sr.sprite);
-    if (!s || sr.color.a <= 0)
-        return;
-    GameObject& obj = sr.gameObject();
-    Vec2 corners[4];
-    sr.WorldCorners(corners);
-    Color effect{0, 0, 0, 0};
-    ShaderKind shader = ShaderOf(obj, effects, sr.sharedMaterial, effect);
-    GLuint mask = 0;
-    if (effects & kHasScratch)
-        if (auto* card = obj.Get<ScratchCard>(); card && card->enabled()) {
-            mask = UploadMask(*card);
-            if (mask)
-                shader = card->mode == ScratchMode::Reveal ? ShaderKind::ScratchReveal : ShaderKind::Scratch;
-        }
-    DrawAtlasSprite(s, corners, sr.color, sr.flipX, sr.flipY, shader, effect, mask);
-    if (effects & kHasBackdrop)
-        if (auto* b = obj.Get<Backdrop>())
-            DrawBackdropExtension(*b, *s, sr.WorldBounds(), sr.color, shader, effect);
-}
-
-void Renderer::DrawBackdropExtension(const Backdrop& b, const AtlasSprite& s, const Bounds& box, Color tint,
-                                     ShaderKind shader, Color effect) {
-    if (!atlas_.PageReady(s.page))
-        return;
-    const WorldRect& view = viewRect_;
-    float x0 = box.Min().x, x1 = box.Max().x, y0 = box.Min().y, y1 = box.Max().y;
-    float w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0)
-        return;
-    uint32_t col = PackColor(tint), ex = PackColor(effect);
-    DrawState state{atlas_.PageTexture(s.page), 0, shader};
-    auto quad = [&](float l, float r, float bottom, float top, float u0, float u1, float vBottom, float vTop) {
-        const Vertex q[4] = {Corner({l, bottom}, u0, vBottom, col, ex, 0, 0),
-                             Corner({r, bottom}, u1, vBottom, col, ex, 0, 0), Corner({r, top}, u1, vTop, col, ex, 0, 0),
-                             Corner({l, top}, u0, vTop, col, ex, 0, 0)};
-        batch_.Quad(state, q);
-    };
-    // columns: the picture itself (0) and mirrored copies beside it, as many as the view needs
-    int leftCols = b.sideways ? int(std::ceil(std::max(0.0f, x0 - view.left) / w)) : 0;
-    int rightCols = b.sideways ? int(std::ceil(std::max(0.0f, view.right - x1) / w)) : 0;
-    float bandTop = std::clamp(b.topBand, 0.0f, 1.0f) * h, bandBottom = std::clamp(b.bottomBand, 0.0f, 1.0f) * h;
-    float vBandTop = s.v0 + (s.v1 - s.v0) * std::clamp(b.topBand, 0.0f, 1.0f);
-    float vBandBottom = s.v1 - (s.v1 - s.v0) * std::clamp(b.bottomBand, 0.0f, 1.0f);
-    float middle = (view.top + view.bottom) * 0.5f, mid = (y0 + y1) * 0.5f;
-    float extraUp = std::max(0.0f, view.top - middle - (y1 - mid));
-    float extraDown = std::max(0.0f, middle - view.bottom - (mid - y0));
-    for (int c = -leftCols; c <= rightCols; ++c) {
-        float l = x0 + float(c) * w, r = l + w;
-        bool mirrored = (c % 2) != 0;
-        float u0 = mirrored ? s.u1 : s.u0, u1 = mirrored ? s.u0 : s.u1;
-        if (c != 0)
-            quad(l, r, y0, y1, u0, u1, s.v1, s.v0);
-        // the top band again and again up to the view's top, each copy mirrored onto the last (reckoned from the
-        // picture's middle, so a backdrop that slides in brings its extension with it)
-        if (bandTop > 0)
-            for (int k = 0; float(k) * bandTop < extraUp && k < 256; ++k) {
-                float bottom = y1 + float(k) * bandTop;
-                bool flip = k % 2 == 0;
-                quad(l, r, bottom, bottom + bandTop, u0, u1, flip ? s.v0 : vBandTop, flip ? vBandTop : s.v0);
-            }
-        if (bandBottom > 0)
-            for (int k = 0; float(k) * bandBottom < extraDown && k < 256; ++k) {
-                float top = y0 - float(k) * bandBottom;
-                bool flip = k % 2 == 0;
-                quad(l, r, top - bandBottom, top, u0, u1, flip ? s.v1 : vBandBottom, flip ? vBandBottom : s.v1);
-            }
-    }
-}
-
-// [Particles] --------------------------------------------------------------------------------------------------
-
-void Renderer::DrawParticles(ParticleEffect& fx) {
-    const AtlasSprite* s = FindSprite(fx.sprite);
-    if (s && !atlas_.PageReady(s->page))
-        return;
-    DrawState state{s ? atlas_.PageTexture(s->page) : batch_.WhiteTexture(), 0, ShaderKind::Sprite};
-    float u0 = s ? s->u0 : 0, u1 = s ? s->u1 : 1, v0 = s ? s->v0 : 0, v1 = s ? s->v1 : 1;
-    for (const Particle& p : fx.Particles()) {
-        float half = fx.SizeOf(p) * 0.5f;
-        Color c = fx.ColorOf(p);
-        if (c.a <= 0 || half <= 0)
-            continue;
-        uint32_t col = PackColor(c);
-        const Vertex q[4] = {Corner({p.position.x - half, p.position.y - half}, u0, v1, col, 0, 0, 0),
-                             Corner({p.position.x + half, p.position.y - half}, u1, v1, col, 0, 0, 0),
-                             Corner({p.position.x + half, p.position.y + half}, u1, v0, col, 0, 0, 0),
-                             Corner({p.position.x - half, p.position.y + half}, u0, v0, col, 0, 0, 0)};
-        batch_.Quad(state, q);
-    }
-}
-
 // [Scratch cards] ----------------------------------------------------------------------------------------------
 
-GLuint Renderer::UploadMask(ScratchCard& card) {
-    ScratchMask& m = card.Mask();
+GLuint Renderer::UploadMask(uint64_t key, ScratchMask& m) {
     if (m.Width() <= 0 || m.Height() <= 0)
         return 0;
-    uint64_t key = uint64_t(card.Id().index) << 32 | card.Id().generation;
     MaskTexture& mt = masks_[key];
     mt.seenFrame = frame_;
     if (!mt.texture.Valid() || mt.texture.Width() != m.Width() || mt.texture.Height() != m.Height()) {
@@ -751,54 +494,6 @@ void Renderer::DrawText(std::string_view text, const Affine2& placement, Vec2 bo
                              Corner(placement.Apply({x0, y1}), g.u0, g.v0, col, 0, 0, 0)};
         batch_.Quad(state, q);
     }
-}
-
-// [Interface] --------------------------------------------------------------------------------------------------
-
-void Renderer::DrawImage(Image& image, uint8_t effects) {
-    GameObject& obj = image.gameObject();
-    Vec2 size, pivot;
-    ElementRect(obj, size, pivot);
-    Vec2 corners[4];
-    WorldRectCorners(obj, size, pivot, corners);
-    Color effect{0, 0, 0, 0};
-    ShaderKind shader = ShaderOf(obj, effects, image.material, effect);
-    PartialFill fill;
-    if (image.imageType == ImageType::Filled) {
-        fill.shape = image.fillMethod == FillMethod::Horizontal ? FillShape::Horizontal
-                     : image.fillMethod == FillMethod::Vertical ? FillShape::Vertical
-                                                                : FillShape::Radial360;
-        fill.amount = image.FillAmount();
-        fill.origin = image.fillOrigin;
-        fill.clockwise = image.fillClockwise;
-        if (fill.amount <= 0)
-            return;
-    }
-    const PartialFill* f = image.imageType == ImageType::Filled ? &fill : nullptr;
-    if (NameOf(image.sprite).empty()) {
-        // No picture: a flat panel in the image's colour.
-        if (image.color.a <= 0)
-            return;
-        uint32_t col = PackColor(image.color), ex = PackColor(effect);
-        const Vertex q[4] = {Corner(corners[0], 0, 1, col, ex, 0, 0), Corner(corners[1], 1, 1, col, ex, 65535, 0),
-                             Corner(corners[2], 1, 0, col, ex, 65535, 65535),
-                             Corner(corners[3], 0, 0, col, ex, 0, 65535)};
-        Submit({batch_.WhiteTexture(), 0, shader}, q, f);
-        return;
-    }
-    DrawAtlasSprite(FindSprite(image.sprite), corners, image.color, false, false, shader, effect, 0, f);
-}
-
-void Renderer::DrawLabel(Text& label) {
-    GameObject& obj = label.gameObject();
-    Vec2 size, pivot;
-    ElementRect(obj, size, pivot);
-    int a = int(label.alignment);
-    TextAlign h = a % 3 == 0 ? TextAlign::Left : a % 3 == 1 ? TextAlign::Center : TextAlign::Right;
-    // in the family's language; a text that no longer fits its box shrinks rather than overflow it
-    const std::string& shown = label.Shown();
-    float lineHeight = font_.Loaded() ? font_.FitLineHeight(shown, size, label.fontSize) : label.fontSize;
-    DrawText(shown, obj.WorldMatrix(), {-pivot.x * size.x, -pivot.y * size.y}, size, lineHeight, h, a / 3, label.color);
 }
 
 } // namespace engine

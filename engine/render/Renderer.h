@@ -12,6 +12,7 @@
 #include "engine/platform/Workers.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/FillGeometry.h"
 #include "engine/render/Font.h"
 #include "engine/render/Photo.h"
@@ -21,15 +22,8 @@ namespace engine {
 
 class Engine;
 class GameObject;
-class Component;
-class SpriteRenderer;
-class ParticleEffect;
-class ScratchCard;
-class Backdrop;
-struct Bounds;
 class SpriteShapes;
-class Image;
-class Text;
+class ScratchMask;
 
 /// A rectangle of the drawable in pixels, origin bottom-left (as GL counts).
 struct Viewport {
@@ -43,10 +37,11 @@ Color LetterboxColor(Color backdrop);
 /// A window point (pixels, origin top-left) to the game screen's pixels (origin top-left), through the letterbox.
 Vec2 WindowToScreen(const Viewport& viewport, int windowHeight, Vec2 windowPoint, int screenWidth, int screenHeight);
 
-/// Draws the world: sprites, particles and scratch cards on the sprite layer, interface above; within a layer by
-/// sorting order, then tree order. Needs a current GL context from Init on.
+/// Draws the world: what the drawable components put in the draw list (engine/render/Drawable.h), the sprite
+/// layer first and the interface above it; within a layer by sorting order, then tree order. It knows no
+/// component: each draws itself with the building blocks below. Needs a current GL context from Init on.
 ///
-/// [Sections] Renderer.cpp: set-up; the frame; the scene walk; sprites; particles; scratch cards; text.
+/// [Sections] Renderer.cpp: set-up; the frame; the scene walk; sprites; scratch masks; text.
 class Renderer {
 public:
     Renderer();
@@ -84,7 +79,7 @@ public:
     /// Counters of the last frame drawn.
     const BatchStats& LastStats() const { return lastStats_; }
 
-    // --- building blocks of the scene walk, public for tools and tests -----
+    // --- building blocks the drawable components draw with (tools and tests too) -----
 
     /// A picture of the atlas over the quad with these world corners (bottom-left, bottom-right, top-right,
     /// top-left). Unknown names draw nothing.
@@ -97,17 +92,17 @@ public:
     /// lineHeight in world units; vertical 0 top, 1 middle, 2 bottom of the box.
     void DrawText(std::string_view text, const Affine2& placement, Vec2 boxMin, Vec2 boxSize, float lineHeight,
                   TextAlign align, int vertical, Color color);
+    /// DrawSprite of a picture already found (null draws nothing; so does a page still loading).
+    void DrawAtlasSprite(const AtlasSprite* s, const Vec2 (&corners)[4], Color tint, bool flipX, bool flipY,
+                         ShaderKind shader, Color effect, GLuint mask, const PartialFill* fill = nullptr);
+    /// A quad into the batch, cut to the partial fill when there is one.
+    void Submit(const DrawState& state, const Vertex (&quad)[4], const PartialFill* fill);
+    /// The mask's texture, kept under `key` while frames draw it; only what changed since goes up. 0 when empty.
+    GLuint UploadMask(uint64_t key, ScratchMask& mask);
+    /// What the camera shows this frame, in world units.
+    const WorldRect& ViewRect() const { return viewRect_; }
 
 private:
-    struct Item {
-        int layer;
-        int order;
-        uint32_t seq;
-        uint8_t kind;
-        int clip;        ///< index into clips_, -1 for none
-        uint8_t effects; ///< overlay, grayscale, scratch components on its object
-        Component* component;
-    };
     struct ClipRect {
         float x0, y0, x1, y1; ///< world box
     };
@@ -123,26 +118,14 @@ private:
     void Collect(GameObject& obj, int clip);
     void ApplyClip(int clip);
     void SortItems();
-    void DrawImage(Image& image, uint8_t effects);
-    void DrawAtlasSprite(const AtlasSprite* s, const Vec2 (&corners)[4], Color tint, bool flipX, bool flipY,
-                         ShaderKind shader, Color effect, GLuint mask, const PartialFill* fill = nullptr);
-    template <class T> const AtlasSprite* FindSprite(const T& ref) const;
-    void Submit(const DrawState& state, const Vertex (&quad)[4], const PartialFill* fill);
-    void DrawLabel(Text& text);
-    void DrawItem(const Item& item);
-    void DrawSpriteRenderer(SpriteRenderer& sr, uint8_t effects);
-    void DrawBackdropExtension(const Backdrop& b, const AtlasSprite& s, const Bounds& box, Color tint,
-                               ShaderKind shader, Color effect);
-    void DrawParticles(ParticleEffect& fx);
-    GLuint UploadMask(ScratchCard& card);
 
     QuadBatch batch_;
     Atlas atlas_;
     Font font_;
     BatchStats lastStats_;
-    std::vector<Item> items_;         ///< in tree order
-    std::vector<uint32_t> drawOrder_; ///< items_ sorted by layer, order, tree order
-    std::vector<Item> sortedFrom_;    ///< the items drawOrder_ was sorted from
+    DrawList list_;
+    std::vector<uint32_t> drawOrder_;        ///< the list's items sorted by layer, order, tree order
+    std::vector<DrawList::Item> sortedFrom_; ///< the items drawOrder_ was sorted from
     std::vector<ClipRect> clips_;
     Viewport viewport_{};
     ViewTransform view_{};
@@ -172,7 +155,6 @@ private:
     AtlasFiles atlasFiles_;
     std::string loadingDir_;
     uint32_t frame_ = 0;
-    uint32_t seq_ = 0;
     bool ready_ = false;
 };
 

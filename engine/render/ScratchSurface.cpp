@@ -120,7 +120,7 @@ void ScratchMask::SetAll(bool cover) {
 // --- card -------------------------------------------------------------------
 
 ScratchCard::ScratchCard(const ScratchCard& o)
-    : ComponentT<ScratchCard>(o), size(o.size), maskWidth(o.maskWidth), maskHeight(o.maskHeight),
+    : DrawnComponentT<ScratchCard>(o), size(o.size), maskWidth(o.maskWidth), maskHeight(o.maskHeight),
       brushRadius(o.brushRadius), mode(o.mode), opaqueOnly(o.opaqueOnly), inputEnabled(o.inputEnabled), mask_(o.mask_),
       maskMode_(o.maskMode_), shapeOf_(o.shapeOf_), shapeFlags_(o.shapeFlags_) {}
 

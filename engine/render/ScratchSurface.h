@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -95,7 +96,7 @@ constexpr bool RunsDown(ScratchMode m) {
 /// The covered share counts only the texels where the picture is opaque (when its shape is known), so a round
 /// or pointed picture is finished by rubbing where it can be seen. progressChanged carries the covered share
 /// whenever it changes.
-class ScratchCard : public ComponentT<ScratchCard> {
+class ScratchCard : public DrawnComponentT<ScratchCard> {
 public:
     static constexpr const char* kTypeName = "ScratchCard";
 
@@ -145,6 +146,8 @@ public:
 
     /// Reads the picture's shape early, so the first stroke does not wait for it.
     void Start() override { Mask(); }
+    /// The sprite renderer on its object draws through the mask.
+    void Collect(DrawList& list) override { list.AddEffects(kMasked); }
 
 private:
     /// World point to texel coordinates; also the brush radii in texels.

@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Backdrop.h"
+#include "engine/render/DrawParts.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScratchSurface.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -44,6 +48,36 @@ Bounds SpriteRenderer::WorldBounds() const {
 
 void SpriteRenderer::WorldCorners(Vec2 out[4]) const {
     WorldRectCorners(gameObject(), size, pivot, out);
+}
+
+void SpriteRenderer::Collect(DrawList& list) {
+    // particles on the object draw at its first sprite's order, drawn or not
+    if (!IsDestroyed())
+        list.SetObjectOrder(sortingOrder);
+    if (enabled())
+        list.Add(*this, DrawLayer::Sprites, sortingOrder);
+}
+
+void SpriteRenderer::Draw(Renderer& renderer, uint8_t effects) {
+    const AtlasSprite* s = renderer.atlas().Find(sprite);
+    if (!s || color.a <= 0)
+        return;
+    GameObject& obj = gameObject();
+    Vec2 corners[4];
+    WorldCorners(corners);
+    Color effect{0, 0, 0, 0};
+    ShaderKind shader = EffectShader(obj, effects, sharedMaterial, effect);
+    GLuint mask = 0;
+    if (effects & kMasked)
+        if (auto* card = obj.Get<ScratchCard>(); card && card->enabled()) {
+            mask = renderer.UploadMask(uint64_t(card->Id().index) << 32 | card->Id().generation, card->Mask());
+            if (mask)
+                shader = card->mode == ScratchMode::Reveal ? ShaderKind::ScratchReveal : ShaderKind::Scratch;
+        }
+    renderer.DrawAtlasSprite(s, corners, color, flipX, flipY, shader, effect, mask);
+    if (effects & kBackdrop)
+        if (auto* b = obj.Get<Backdrop>())
+            b->DrawAround(renderer, *s, WorldBounds(), color, shader, effect);
 }
 
 // Its scene-file name: fields and operations scenes may set and bind.

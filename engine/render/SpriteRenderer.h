@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/Grayscale.h"
 #include "engine/scene/AssetRefs.h"
 
@@ -23,7 +24,7 @@ struct Bounds {
 };
 
 /// Draws a sprite on its object: picture, tint, flip and drawing order.
-class SpriteRenderer : public ComponentT<SpriteRenderer> {
+class SpriteRenderer : public DrawnComponentT<SpriteRenderer> {
 public:
     static constexpr const char* kTypeName = "SpriteRenderer";
 
@@ -44,6 +45,9 @@ public:
     Bounds WorldBounds() const;
     /// The four corners in world space, counter-clockwise from the bottom-left.
     void WorldCorners(Vec2 out[4]) const;
+
+    void Collect(DrawList& list) override;
+    void Draw(Renderer& renderer, uint8_t effects) override;
 };
 
 /// Box around the rectangle of size `size` with the given pivot, placed by the object's world matrix.

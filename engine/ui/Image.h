@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/Grayscale.h"
 #include "engine/scene/AssetRefs.h"
 
@@ -13,7 +14,7 @@ enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 /// An interface picture: sprite, tint, hit target and fill amount. Its rectangle is the RectSize on its object.
-class Image : public ComponentT<Image> {
+class Image : public DrawnComponentT<Image> {
 public:
     static constexpr const char* kTypeName = "Image";
 
@@ -42,6 +43,10 @@ public:
     /// For horizontal and vertical fills: the shown part of the picture, as 0-to-1 coordinates from the
     /// bottom-left. A simple image shows it all.
     void ShownRect(float& u0, float& v0, float& u1, float& v1) const;
+
+    /// Drawn on the interface layer over its rectangle: the picture, else a flat panel in its colour.
+    void Collect(DrawList& list) override;
+    void Draw(Renderer& renderer, uint8_t effects) override;
 };
 
 } // namespace engine

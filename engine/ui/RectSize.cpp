@@ -37,6 +37,13 @@ bool ElementContains(const GameObject& obj, Vec2 world) {
     return RectContains(obj, size, pivot, world);
 }
 
+void RectSize::Collect(DrawList& list) {
+    if (IsDestroyed() || !list.TakeClip() || !clipChildren)
+        return;
+    Bounds b = WorldBounds();
+    list.ClipChildren(b.Min().x, b.Min().y, b.Max().x, b.Max().y);
+}
+
 // Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 

@@ -1,12 +1,13 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
 /// The rectangle an interface element takes up, in world units on its object (before the object's scale).
-class RectSize : public ComponentT<RectSize> {
+class RectSize : public DrawnComponentT<RectSize> {
 public:
     static constexpr const char* kTypeName = "RectSize";
 
@@ -20,6 +21,8 @@ public:
     bool Contains(Vec2 world) const;
     /// World-space box around the rectangle.
     Bounds WorldBounds() const { return WorldRectBounds(gameObject(), size, pivot); }
+    /// The object's first rectangle decides whether its children are clipped to it.
+    void Collect(DrawList& list) override;
 };
 
 /// Size and pivot of an interface element: its RectSize, else a unit square about the centre.

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ enum class TextAlignment {
 };
 
 /// An interface text label, laid out in the RectSize on its object.
-class Text : public ComponentT<Text> {
+class Text : public DrawnComponentT<Text> {
 public:
     static constexpr const char* kTypeName = "Text";
 
@@ -38,6 +39,10 @@ public:
     const std::string& GetText() const { return text; }
     /// The text as a person reads it: in the family's language when its table has it.
     const std::string& Shown() const;
+
+    /// Drawn on the interface layer in its rectangle, shrunk to fit it.
+    void Collect(DrawList& list) override;
+    void Draw(Renderer& renderer, uint8_t effects) override;
 };
 
 } // namespace engine

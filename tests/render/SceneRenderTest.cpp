@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawParts.h"
 #include "engine/render/Grayscale.h"
 #include "engine/render/OverlayColor.h"
 #include "engine/render/ParticleEffect.h"
@@ -121,6 +122,39 @@ TEST_F(RenderScene, OverlayGrayscaleScratchAndParticlesDraw) {
     EXPECT_TRUE(Near(Pixel(4, 48), {0, 0, 0, 255})) << "rubbed away";
     EXPECT_TRUE(Near(Pixel(28, 48), {255, 255, 255, 255})) << "still covered";
     EXPECT_TRUE(m.Dirty().Empty()) << "the upload took the dirty rectangle";
+}
+
+// A drawable of this file alone: the renderer draws it only through what the component itself puts in the list.
+class Swatch : public DrawnComponentT<Swatch> {
+public:
+    static constexpr const char* kTypeName = "Swatch";
+    Color color{0, 1, 0, 1};
+    void Collect(DrawList& list) override {
+        if (enabled())
+            list.Add(*this, DrawLayer::Sprites, 2);
+    }
+    void Draw(Renderer& r, uint8_t effects) override {
+        Vec2 c[4];
+        WorldRectCorners(gameObject(), {1, 1}, {0.5f, 0.5f}, c);
+        Color overlay{};
+        r.DrawRect(c, color, EffectShader(gameObject(), effects, nullptr, overlay));
+    }
+};
+
+TEST_F(RenderScene, AComponentTheRendererNeverHeardOfDrawsItselfWithItsObjectsEffects) {
+    Sprite("Under", "red", {0, 0}, {2, 2}, 0);
+    auto swatch = [&](const char* name, Vec2 at) {
+        GameObject* o = eng.world.Create(name);
+        o->SetLocalPosition({at.x, at.y, 0});
+        return o->Add<Swatch>();
+    };
+    swatch("Plain", {-0.5f, 0.5f});
+    swatch("Grey", {0.5f, 0.5f})->gameObject().Add<Grayscale>();
+    swatch("Off", {-0.5f, -0.5f})->SetEnabled(false);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(16, 16), {0, 255, 0, 255})) << "its own order puts it over the sprite";
+    EXPECT_TRUE(Near(Pixel(48, 16), {150, 150, 150, 255}, 4)) << "a Grayscale beside it greys it";
+    EXPECT_TRUE(Near(Pixel(16, 48), {255, 0, 0, 255})) << "disabled: it added nothing";
 }
 
 TEST_F(RenderScene, RevealCardShowsThePictureOnlyWhereRubbed) {
