@@ -359,7 +359,6 @@ Vec3 InstantiateOn::GetRandomPositionWithinVisibleArea(const SpriteRenderer& ren
     return {world.x, world.y, renderer.gameObject().Position().z};
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 engine::Registration<ButtonsClick> buttonsClickRegistration([](auto& r) {

@@ -666,7 +666,6 @@ void CakeManager::MoveToLevel() {
     Routing::GoThroughLoading(Routing::ToMenu);
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 engine::Registration<CakeManager> cakeManagerRegistration([](auto& r) {

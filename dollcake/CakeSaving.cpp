@@ -39,7 +39,6 @@ void CakeSaving::Apply() {
         sr->sprite = picture;
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 engine::Registration<CakeSaving> cakeSavingRegistration([](auto& r) {

@@ -402,7 +402,6 @@ void GamePlayManager::MoveToLevel() {
     Routing::GoThroughLoading(Routing::ToKitchen);
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 engine::Registration<GamePlayManager> gamePlayManagerRegistration([](auto& r) {

@@ -22,7 +22,6 @@ void HintBob::OnEnable() {
         .Loops(-1, LoopType::Yoyo);
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 engine::Registration<HintBob> hintBobRegistration([](auto& r) {

@@ -8,7 +8,6 @@ template <> struct engine::EnumNames<ScratchObjectsType> {
                                                                       {ScratchObjectsType::Overlay, "Overlay"}};
 };
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 engine::Registration<ScratchObjectsData> scratchObjectsDataRegistration([](auto& r) {

@@ -84,7 +84,6 @@ void CakePhoto::Update() {
         image->color.a = std::clamp(flashLeft_ / kFlashSeconds, 0.0f, 1.0f);
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 engine::Registration<CakePhoto> cakePhotoRegistration([](auto& r) {

@@ -87,7 +87,6 @@ void DontDestroy::Awake() {
     Engine::Get().world.KeepAcrossLoads(&gameObject());
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 engine::Registration<GameMusicPlayer> gameMusicPlayerRegistration([](auto& r) {

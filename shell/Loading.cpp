@@ -31,7 +31,6 @@ engine::Routine Loading::wait1() {
     OrvaneAds::Instance().DestroyMREC(0);
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 engine::Registration<Loading> loadingRegistration([](auto& r) {

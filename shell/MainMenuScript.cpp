@@ -146,7 +146,6 @@ void MainMenuScript::RateUS() {
     ParentalGate::OpenAddress(RateUsAddress());
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 engine::Registration<MainMenuScript> mainMenuScriptRegistration([](auto& r) {

@@ -122,7 +122,6 @@ void ParentalGate::Update() {
         Close();
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 engine::Registration<ParentalGate> parentalGateRegistration([](auto& r) {

@@ -13,7 +13,6 @@ void PlaceholderScreen::NextCake() {
     Routing::GoThroughLoading(Routing::ToKitchen);
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 engine::Registration<PlaceholderScreen> placeholderScreenRegistration([](auto& r) {

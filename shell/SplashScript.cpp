@@ -21,7 +21,6 @@ void SplashScript::comp() {
     OrvaneAds::Instance().ShowAppOpenAd();
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 engine::Registration<SplashScript> splashScriptRegistration([](auto& r) {

@@ -20,7 +20,6 @@ bool IsGrayscale(const MaterialRef& material) {
     return material && material->shader == kGrayscaleShader;
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 Registration<Grayscale> grayscaleRegistration([](auto&) {});

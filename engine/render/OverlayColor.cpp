@@ -4,7 +4,6 @@
 
 namespace engine {
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 Registration<OverlayColor> overlayColorRegistration([](auto& r) { r.Field("color", &OverlayColor::color); });

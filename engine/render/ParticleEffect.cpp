@@ -114,7 +114,6 @@ void ParticleEffect::Draw(Renderer& renderer, uint8_t) {
     }
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 Registration<ParticleEffect> particleEffectRegistration([](auto& r) {

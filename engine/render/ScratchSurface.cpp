@@ -309,7 +309,6 @@ void ScratchSurface::Update() {
     FeedPointer(in.PrimaryHeld() && !strokeBlocked_, in.PointerWorldPoint().xy());
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 Registration<ScratchCard> scratchCardRegistration([](auto& r) {

@@ -80,7 +80,6 @@ void SpriteRenderer::Draw(Renderer& renderer, uint8_t effects) {
             b->DrawAround(renderer, *s, WorldBounds(), color, shader, effect);
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 Registration<SpriteRenderer> spriteRendererRegistration([](auto& r) {

@@ -45,7 +45,6 @@ void Button::Update() {
     hidden_ = hidden;
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 Registration<Button> buttonRegistration([](auto& r) {

@@ -54,7 +54,6 @@ void Dropdown::RefreshCaption() {
         t->text = CaptionText();
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 Registration<Dropdown> dropdownRegistration([](auto& r) {

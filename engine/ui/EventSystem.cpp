@@ -223,7 +223,6 @@ void EventSystem::Process(Engine& e) {
     }
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 Registration<EventSystem> eventSystemRegistration([](auto& r) {

@@ -91,7 +91,6 @@ void Image::Draw(Renderer& renderer, uint8_t effects) {
     renderer.DrawAtlasSprite(renderer.atlas().Find(sprite), corners, color, false, false, shader, effect, 0, f);
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 Registration<Image> imageRegistration([](auto& r) {

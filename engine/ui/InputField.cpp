@@ -82,7 +82,6 @@ void InputField::Refresh() {
         t->text = text;
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 Registration<InputField> inputFieldRegistration([](auto& r) {

@@ -44,7 +44,6 @@ void RectSize::Collect(DrawList& list) {
     list.ClipChildren(b.Min().x, b.Min().y, b.Max().x, b.Max().y);
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 Registration<RectSize> rectSizeRegistration([](auto& r) {

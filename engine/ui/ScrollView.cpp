@@ -154,7 +154,6 @@ void ScrollView::Update() {
         velocity_ = {};
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 Registration<ScrollView> scrollViewRegistration([](auto& r) {

@@ -39,7 +39,6 @@ void Text::Draw(Renderer& renderer, uint8_t) {
                       color);
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 Registration<Text> textRegistration([](auto& r) {
