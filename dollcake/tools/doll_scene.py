@@ -12,6 +12,7 @@ DOLL_POS = (0.0, 1.2)
 # things put away wait past the widest play area (3:4), so no screen shape shows them
 TOOL_IN, TOOL_OUT = (4.6, -2.6), (11.2, -2.6)
 PANEL_IN, PANEL_OUT = (-5.3, -0.2), (-10.5, -0.2)
+SIDE_PANEL = (2.6, 7.8)
 ACC_IN, ACC_OUT = (0.0, -7.6), (14, -7.6)
 # below the bunting that hangs across the top of the wall: nothing to press sits on it (the result buttons stand
 # lower still: a landscape window grows them to a finger's size); the colour panels stand clear below Home
@@ -136,7 +137,7 @@ def tapped_cake(name, pos, picture, scale=1.0):
 
 def colour_finger():
     """The hint's finger on the first colour of a panel, shown while the panel waits for a choice."""
-    return ui("Finger", (0.5, 0.3), (0.8, 0.97), image("fx/hint", raycastTarget=False),
+    return ui("Finger", (0.5, 0.2), (0.8, 0.97), image("fx/hint", raycastTarget=False),
               [{"type": "HintBob", "height": 0.15, "seconds": 0.45}], active=False)
 
 
@@ -274,9 +275,12 @@ def level(i, lv):
     # the hint moves from thing to thing; its arrow bobs inside it
     refs = [obj("AccessoryHint", (0, -5.6), None, [obj("Arrow", None, [sprite("fx/hint", (1.4, 1.7), 45),
                                                                       {"type": "HintBob"}])], active=False),
-            obj("ToolIn", TOOL_IN), obj("ToolOut", TOOL_OUT), obj("PanelIn", PANEL_IN, [anchored((-1, 0), (1.6, PANEL_IN[1]))]),
+            obj("ToolIn", TOOL_IN), obj("ToolOut", TOOL_OUT), obj("PanelIn", PANEL_IN, [anchored((-1, 0), (1.6, PANEL_IN[1]), keepInside=True,
+                                                                              sizeOf=f"{L}/SidePanel", clearOf=f"{L}/Home",
+                                                                              crowdedOffset=[1.6, PANEL_IN[1]],
+                                                                              stackUnder=f"{L}/Home")]),
             # the colour panels wait just past the left edge
-            obj("PanelOut", PANEL_OUT, [anchored((-1, 0), (-1.6, PANEL_OUT[1]), bannerDp=0,
+            obj("PanelOut", PANEL_OUT, [anchored((-1, 0), (-4.0, PANEL_OUT[1]), bannerDp=0,
                                                  carry=[f"{L}/SidePanel", f"{L}/AccessoryPanel"])]),
             obj("AccessoryIn", ACC_IN, [{"type": "RectSize", "size": [2.6, 2.6]}, inside(ACC_IN)])]
 
@@ -325,16 +329,21 @@ def level(i, lv):
                           [button(call("Sounds/Tap", "SoundSource", "Play"),
                                   call(f"{L}/SidePanel/Viewport/Colours/C{k}", "ButtonsClick", "AssignColor")),
                            {"type": "ButtonsClick", "cakeManager": L}], kids))
-    side = ui("SidePanel", PANEL_OUT, (2.6, 12), image("doll/panel"),
+    # the panels grow on screens where their colours would be smaller than a finger; the painting colours scroll,
+    # five in sight at a time, so the grown panel still fits a landscape window
+    side = ui("SidePanel", PANEL_OUT, SIDE_PANEL, image("doll/panel"),
               [{"type": "ScrollView", "content": f"{L}/SidePanel/Viewport/Colours", "viewport": f"{L}/SidePanel/Viewport",
-                "horizontal": False, "vertical": True}],
-              [ui("Viewport", None, (2.4, 11.6), None, None, [ui("Colours", (0, 0), (2.2, 1.42 * len(PAINTS)), None, None, colours)])])
-    acc_colours = [ui(f"A{k}", (0, 3.2 - 1.6 * k), (1.4, 1.4), image("doll/swatch", color=col),
+                "horizontal": False, "vertical": True}, {"type": "FingerSize", "smallest": 1.3, "minDp": 48, "mostOfHeight": 0.6}],
+              [clipped(ui("Viewport", None, (2.4, SIDE_PANEL[1] - 0.4), None, None,
+                          [ui("Colours", (0, 0), (2.2, 1.42 * len(PAINTS)), None, None, colours)]))])
+    acc_colours = [ui(f"A{k}", (0, 3.0 - 1.5 * k), (1.4, 1.4), image("doll/swatch", color=col),
                       [button(call("Sounds/Tap", "SoundSource", "Play"),
                               call(f"{L}/AccessoryPanel/A{k}", "AccessoryScript", "AccessoryColorFunc")),
                        {"type": "AccessoryScript", "cakeManager": L}], [colour_finger()] if k == 0 else None)
                   for k, col in enumerate(ACC_COLOURS)]
-    acc_panel = ui("AccessoryPanel", PANEL_OUT, (2.6, 8.6), image("doll/panel"), None, acc_colours)
+    acc_panel = ui("AccessoryPanel", PANEL_OUT, (2.6, 8), image("doll/panel"),
+                   [{"type": "FingerSize", "smallest": 1.4, "minDp": 48, "mostOfHeight": 0.6}],
+                   acc_colours)
 
     acc_buttons = []
     for k, (name, kind) in enumerate(row):
@@ -621,7 +630,8 @@ def script(i, lv):
     for k, part in enumerate(("Bodice", "Skirt")):
         sc.wait(1.0)
         sc.wait(3.2)  # the colours slide in and show themselves
-        sc.at(sc.t, f"tap @{L}/SidePanel/Viewport/Colours/C{(i + k * 3) % 6}")
+        # one of the five colours in sight without scrolling
+        sc.at(sc.t, f"tap @{L}/SidePanel/Viewport/Colours/C{(i + k * 3) % 5}")
         sc.wait(1.6)
         c, size = world(part)
         sc.rub(c, size, 0.5 if part == "Bodice" else 0.6)

@@ -116,6 +116,13 @@ void FingerSize::Start() {
 void FingerSize::Update() {
     float need = minDp * DpInWorld();
     float grow = smallest > 0 && need > smallest ? need / smallest : 1.0f;
+    if (mostOfHeight > 0)
+        if (auto* rect = gameObject().Get<RectSize>(); rect && Camera::Main()) {
+            float tallest = Camera::Main()->ViewRect().Height() * mostOfHeight;
+            float tall = rect->size.y * std::abs(designScale_.y);
+            if (tall > 0 && tall * grow > tallest)
+                grow = std::max(1.0f, tallest / tall);
+        }
     Vec3 want = designScale_ * grow;
     if (want.x != gameObject().LocalScale().x || want.y != gameObject().LocalScale().y)
         gameObject().SetLocalScale(want);
@@ -123,7 +130,9 @@ void FingerSize::Update() {
 
 namespace {
 Registration<FingerSize> fingerSize([](auto& r) {
-    r.Field("smallest", &FingerSize::smallest).Field("minDp", &FingerSize::minDp);
+    r.Field("smallest", &FingerSize::smallest)
+        .Field("minDp", &FingerSize::minDp)
+        .Field("mostOfHeight", &FingerSize::mostOfHeight);
 });
 Registration<EdgeAnchor> reg([](auto& r) {
     r.Field("corner", &EdgeAnchor::corner)

@@ -67,6 +67,9 @@ public:
 
     float smallest = 1;
     float minDp = 48;
+    /// Share of the view's height its rectangle (RectSize) may grow to at most, even if its buttons stay below
+    /// `minDp` then (a tall column of buttons on a landscape window); 0: no bound.
+    float mostOfHeight = 0;
 
     void Start() override;
     void Update() override;

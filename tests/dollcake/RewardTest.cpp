@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "tests/dollcake/DollCakeFixture.h"
 
 namespace {
@@ -31,6 +32,9 @@ TEST_P(ColourReward, UnlocksItsColourAndOneAfterLeavingDoesNothing) {
     Open(0);
     FinishSurface();
     play->Advance(3.2);
+    // the locked colours are at the bottom of the column: the child scrolls down to them
+    play->Get<engine::ScrollView>(P("SidePanel"))->SetVerticalNormalizedPosition(0);
+    play->Frames(2);
     std::string c6 = P("SidePanel/Viewport/Colours/C6");
     ASSERT_TRUE(Locked(*play, c6));
     play->Tap(c6);

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/input/TouchArea.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/EdgeAnchor.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectSize.h"
 #include "tests/dollcake/DollCakeFixture.h"
@@ -149,3 +151,37 @@ TEST_P(MoreStampsOn, TheQuestionLeavesTheDollInSight) {
 INSTANTIATE_TEST_SUITE_P(Screens, MoreStampsOn,
                          ::testing::Values(ScreenCase{1080, 2400}, ScreenCase{1200, 1920}, ScreenCase{1536, 2048},
                                            ScreenCase{1280, 720}));
+
+// The painting and accessory colours take a finger (48 dp, within rounding) on the screens children hold, and
+// their panel stands clear of Home and inside the view.
+class ColoursOn : public DollCakeFixture, public ::testing::WithParamInterface<ScreenCase> {};
+TEST_P(ColoursOn, TheColoursAreFingerSizedAndClearOfHome) {
+    engine->SetScreenSize(GetParam().w, GetParam().h);
+    Open(0);
+    FinishSurface();
+    play->Advance(3.2);
+    auto dp = [](GameObject* o) { return o->Get<engine::RectSize>()->WorldBounds().Size().x / engine::DpInWorld(); };
+    GameObject* panel = play->Object(P("SidePanel"));
+    EXPECT_GE(dp(play->Object(P("SidePanel/Viewport/Colours/C0"))), 47.0f);
+    engine::Bounds box = panel->Get<engine::RectSize>()->WorldBounds();
+    engine::Bounds home = play->Object(P("Home"))->Get<engine::RectSize>()->WorldBounds();
+    EXPECT_FALSE(Overlaps(box, home)) << "the colours' panel " << box.Max().y << " reaches Home " << home.Min().y;
+    engine::WorldRect view = engine::Camera::Main()->ViewRect();
+    EXPECT_GE(box.Min().x, view.left);
+    EXPECT_GE(box.Min().y, view.bottom);
+    EXPECT_LE(box.Max().y, view.top);
+    PickColour(0);
+    FinishSurface();
+    PickColour(3);
+    FinishSurface();
+    FinishSurface();
+    FinishSurface(1.2);
+    play->Tap(P("Accessories/Acc0"));
+    play->Advance(1.0);
+    play->Tap(P("Accessories/Acc1"));
+    play->Advance(0.7);
+    EXPECT_GE(dp(play->Object(P("AccessoryPanel/A0"))), 47.0f);
+}
+INSTANTIATE_TEST_SUITE_P(Screens, ColoursOn,
+                         ::testing::Values(ScreenCase{540, 960}, ScreenCase{1080, 2400}, ScreenCase{1200, 1920},
+                                           ScreenCase{1536, 2048}, ScreenCase{720, 960}));

@@ -87,7 +87,9 @@ public:
                     ElementRect(*o, size, pivot);
                     lo = {-size.x * pivot.x, -size.y * pivot.y};
                     hi = lo + size;
-                    Judge(e, *c, "button", lo, hi, screen, [o](Vec2 w) { return ElementContains(*o, w); });
+                    // the part of a button its scrolling window cuts away does not show (a child scrolls to it)
+                    Judge(e, *c, "button", lo, hi, screen,
+                          [o](Vec2 w) { return ElementContains(*o, w) && InsideItsClips(*o, w); });
                 }
             }
         }
@@ -107,6 +109,12 @@ private:
         auto* image = o.Get<engine::Image>();
         // a button without its picture shows nothing and takes nothing
         return b && b->interactable && image && image->enabled();
+    }
+    static bool InsideItsClips(const engine::GameObject& o, engine::Vec2 w) {
+        for (const engine::GameObject* p = o.Parent(); p; p = p->Parent())
+            if (auto* r = p->Get<engine::RectSize>(); r && r->clipChildren && !r->Contains(w))
+                return false;
+        return true;
     }
     void Collect(engine::GameObject& o) {
         if (!o.ActiveInHierarchy())
