@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectSize.h"
 #include "shared/Drag.h"
 #include "shared/StuckHint.h"
 #include "shell/PrefKeys.h"
@@ -285,6 +286,25 @@ TEST_F(LayerCakeFixture, ALockedColourWigglesAndKnocks) {
 
 // A locked colour offers more cream: No closes the dialog and nothing changes; Yes goes back to the kitchen's
 // cream path through the loading screen, once, and the cake is not counted.
+// On the tallest phone the dialog's veil still dims the whole screen, so nothing around it looks pressable.
+TEST_F(LayerCakeFixture, TheMoreCreamVeilCoversATallPhone) {
+    engine->SetScreenSize(1080, 2400);
+    Open();
+    BringIn();
+    CutBoth();
+    TapColour(4);
+    play->Advance(0.6);
+    GameObject* veil = play->Object("Scene6/Panels/MoreCreamPanel");
+    ASSERT_TRUE(veil->ActiveSelf());
+    const Vec2 size = veil->Get<RectSize>()->size;
+    const Vec3 at = veil->Position(), scale = veil->LossyScale();
+    const engine::WorldRect view = engine::Camera::Main()->ViewRect();
+    EXPECT_LE(at.x - size.x * scale.x * 0.5f, view.left);
+    EXPECT_GE(at.x + size.x * scale.x * 0.5f, view.right);
+    EXPECT_LE(at.y - size.y * scale.y * 0.5f, view.bottom);
+    EXPECT_GE(at.y + size.y * scale.y * 0.5f, view.top);
+}
+
 TEST_F(LayerCakeFixture, MoreCreamDialogNoClosesYesGoesToTheCreamPath) {
     Open();
     BringIn();
