@@ -109,6 +109,9 @@ public:
     virtual bool AlphaRows(int slot, int y0, int rows, uint8_t* out) = 0;
     /// Lets the decoded picture go.
     virtual void Release(int slot) = 0;
+    /// The first page of art was decoded before the game started (the browser page decodes it as it arrives):
+    /// Start on its file has it ready at once.
+    virtual bool FirstPageDecoded() { return false; }
 };
 
 } // namespace engine

@@ -72,9 +72,12 @@ void Renderer::BeginLoad(const std::string& assetsDir) {
     loadingDir_ = assetsDir;
     if (!workers_)
         workers_ = MakePlatformWorkers();
-    // the first page (the splash's art) before the first frame; the big pages after it
+    // the first page (the splash's art) before the first frame; the big pages after it. Where the platform's image
+    // decoder has the first page decoded already, it too goes up as a late page, in the first frame.
+    ImageDecoder* images = workers_->Images();
+    firstPages_ = images && images->FirstPageDecoded() ? 0 : kFirstPages;
     loader_ = workers_->Post([this, assetsDir] {
-        atlasFiles_ = Atlas::ReadFiles(assetsDir, kFirstPages, *workers_);
+        atlasFiles_ = Atlas::ReadFiles(assetsDir, firstPages_, *workers_);
         font_.RasteriseFirst({assetsDir + "/fonts/ui.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"});
     });
     if (!workers_->Threaded())
@@ -85,7 +88,7 @@ bool Renderer::Init(const std::string& assetsDir) {
     BeginLoad(assetsDir);
     bool ok = InitBare(); // shaders compile while the files are read
     if (ok)
-        atlas_.ReservePages(assetsDir, kFirstPages); // so does the first page's storage
+        atlas_.ReservePages(assetsDir, firstPages_); // so does the first page's storage
     workers_->Wait(loader_);
     if (!ok)
         return false;

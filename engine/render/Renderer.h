@@ -139,6 +139,7 @@ private:
     std::vector<uint8_t> shapeAlpha_; ///< a strip of a page's alpha for the picture shapes
     /// Pages drawn from the first frame on; the rest decode in the background after Init.
     static constexpr int kFirstPages = 1;
+    int firstPages_ = kFirstPages; ///< decoded before the first frame (0: the platform decoded the first one)
     struct LatePage {
         int index = 0;
         DecodedPage page;

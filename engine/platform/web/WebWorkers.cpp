@@ -28,6 +28,13 @@ EM_JS(int, frosting_page_decode_start, (const char* path, int slot), {
             })
             .catch(function() { pages[slot] = {state : -1}; });
     }
+    // the first page, decoded by the page as it arrived
+    var first = Module.frostingFirstPage;
+    if (first && first.bitmap && first.path == file) {
+        Module.frostingFirstPage = null;
+        pages[slot] = {state : 1, bitmap : first.bitmap};
+        return 1;
+    }
     var coming = Module.frostingPartState && Module.frostingWhenIn && Module.frostingPartState('file', file) == 1;
     if (coming) {
         pages[slot] = {state : 2};
@@ -100,6 +107,10 @@ EM_JS(int, frosting_page_alpha_rows, (int slot, int y0, int rows, uint8_t* dst),
         HEAPU8[dst + i] = px[i * 4 + 3];
     return 1;
 });
+EM_JS(int, frosting_first_page_decoded, (), {
+    var first = Module.frostingFirstPage;
+    return first && first.bitmap ? 1 : 0;
+});
 EM_JS(void, frosting_page_release, (int slot), {
     var p = (Module.frostingPages || {})[slot];
     if (p && p.bitmap)
@@ -122,6 +133,7 @@ public:
         return frosting_page_alpha_rows(slot, y0, rows, out) != 0;
     }
     void Release(int slot) override { frosting_page_release(slot); }
+    bool FirstPageDecoded() override { return frosting_first_page_decoded() != 0; }
 };
 } // namespace
 
