@@ -42,6 +42,8 @@ READY = [[0, 6, 5, 0, 0, 1, 0, 6, 0], [4, 4, 1, 4, 6, 5, 4, 4, 4], [1, 6, 6, 1, 
          [3, 6, 3, 3, 3, 6, 3, 6, 7], [2, 6, 5, 2, 2, 1, 2, 6, 3], [5, 1, 1, 2, 3, 1, 0, 7, 3],
          [0, 7, 0, 7, 0, 2, 0, 7, 0], [6, 6, 7, 6, 3, 6, 6, 6, 2]]
 TIER_W = [2.6, 2.2, 1.8]
+# the cake row's window: three cake buttons (3.3 apart) stand in it without scrolling
+CAKE_WINDOW = 9.9
 
 
 def tier_centres(bottom, scale=1.0):
@@ -374,26 +376,30 @@ def level(i, lv):
                    call(f"{L}/NextCakeBtn", "GameObject", "SetActive", False),
                    call(L, "CakeManager", "ShowCakeRow")), inside((0, -7.6))],
            [ui("Label", (0.7, 0.1), (4.4, 1.6), None, [text("Cakes!", 0.8, "#FFFFFF")])], active=False),
-        ui("CakeSelect", (0, -6.6), (14, 6.4), image("doll/cake_panel"), [inside((0, -6.6))], [
+        # narrow enough for a 20:9 phone; three cakes stand in its window, more scroll
+        ui("CakeSelect", (0, -6.6), (10.8, 6.4), image("doll/cake_panel"), [inside((0, -6.6))], [
             tapped_cake("Prompt", (-2.3, 2.15), "doll/prompt_cake", 0.85),
             ui("Title", (0.9, 2.45), (4.6, 1), None, [text("Pick a cake!", 0.5)]),
-            ui("Scroll", (0, -0.45), (11.2, 4.4), None,
+            ui("Scroll", (0, -0.45), (CAKE_WINDOW, 4.4), None,
                [{"type": "ScrollView", "content": f"{L}/CakeSelect/Scroll/Viewport/Content",
                  "viewport": f"{L}/CakeSelect/Scroll/Viewport", "horizontal": True, "vertical": False},
                 {"type": "ScrollRectSnap", "cakeText": f"{L}/CakeSelect/Carousel/Label", "DollOrCake": "Cake",
                  "time": 0.45}],
                # the whole window takes a drag, the padding beside the first and last cake too
-               [clipped(ui("Viewport", None, (11.2, 4.4), image(color="#FFFFFF00"), None,
-                           [ui("Content", (0, 0), (11.2, 4.4))]))]),
-            # many saved cakes: the row scrolls and stops on one cake at a time; arrows step one cake
+               [clipped(ui("Viewport", None, (CAKE_WINDOW, 4.4), image(color="#FFFFFF00"), None,
+                           [ui("Content", (0, 0), (CAKE_WINDOW, 4.4))]))]),
+            # many saved cakes: the row scrolls and stops on one cake at a time; arrows (a finger wide) step one
+            # cake, over the edges of the window
             obj("Carousel", None, None, [
-                ui("Label", (4.7, 2.45), (3.2, 0.9), None, [text("Cake 1", 0.6, "#7A4A32")]),
-                ui("Left", (-6.15, -0.45), (1.1, 0.8), image("ui/arrow"),
+                ui("Label", (3.9, 2.45), (2.4, 0.9), None, [text("Cake 1", 0.5, "#7A4A32")]),
+                ui("Left", (-4.45, -0.45), (1.1, 0.9), image("ui/arrow"),
                    [button(call("Sounds/Tap", "SoundSource", "Play"),
-                           call(f"{L}/CakeSelect/Scroll", "ScrollRectSnap", "SnapToLeft"))], scale=[-1, 1]),
-                ui("Right", (6.15, -0.45), (1.1, 0.8), image("ui/arrow"),
+                           call(f"{L}/CakeSelect/Scroll", "ScrollRectSnap", "SnapToLeft")),
+                    {"type": "FingerSize", "smallest": 0.9, "minDp": 48}], scale=[-1, 1]),
+                ui("Right", (4.45, -0.45), (1.1, 0.9), image("ui/arrow"),
                    [button(call("Sounds/Tap", "SoundSource", "Play"),
-                           call(f"{L}/CakeSelect/Scroll", "ScrollRectSnap", "SnapToRight"))])],
+                           call(f"{L}/CakeSelect/Scroll", "ScrollRectSnap", "SnapToRight")),
+                    {"type": "FingerSize", "smallest": 0.9, "minDp": 48}])],
                 active=False),
             # the hint's finger tapping the cake in the middle of the row
             ui("Finger", (0.45, 0.95), (1.0, 1.2), image("fx/hint", raycastTarget=False), [{"type": "HintBob"}],

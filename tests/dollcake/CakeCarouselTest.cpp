@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <string>
 
+#include "engine/render/Camera.h"
+#include "engine/ui/EdgeAnchor.h"
 #include "engine/ui/RectSize.h"
 #include "engine/ui/Text.h"
 #include "tests/dollcake/DollCakeFixture.h"
@@ -54,12 +57,15 @@ TEST_F(CakeCarousel, ManyCakesScrollOneCakeAtATimeAndTheChosenOneIsTheCentredOne
     EXPECT_NEAR(X(row + "5"), Middle(), 0.05f);
 }
 
-// The padding beside the first and the last cake is part of the strip: a drag that starts there moves it.
+// The padding beside the first and the last cake is part of the strip: a drag that starts there (between the
+// cake and the arrow over the window's edge) moves it.
 TEST_F(CakeCarousel, ADragBesideTheFirstOrLastCakeMovesTheStrip) {
     OpenWith(5);
     const float y = play->PositionOf(P("CakeSelect/Scroll")).y;
     const float step = Manager()->cakeButtonSpacing;
-    const float beside = 0.5f * play->Object(P("CakeSelect/Scroll/Viewport"))->Get<engine::RectSize>()->size.x - 0.4f;
+    const float beside =
+        0.5f * play->Object(P("CakeSelect/Scroll/Viewport/Content/Cake0"))->Get<engine::RectSize>()->size.x + 0.5f;
+    ASSERT_FALSE(engine::ElementContains(*play->Object(P("CakeSelect/Carousel/Left")), {Middle() - beside, y}));
     play->Drag({Middle() - beside, y}, {Middle() - beside - 1.2f * step, y}, 0.4f); // left of the first
     play->Advance(1.0);
     EXPECT_EQ(Label(), "Cake 2");
@@ -72,5 +78,28 @@ TEST_F(CakeCarousel, ADragBesideTheFirstOrLastCakeMovesTheStrip) {
     play->Advance(1.0);
     EXPECT_EQ(Label(), "Cake 4");
 }
+
+// On every screen shape the row of many cakes lies inside the view, and its arrows are a finger wide.
+struct Screen {
+    int w, h;
+};
+class CarouselOn : public CakeCarousel, public ::testing::WithParamInterface<Screen> {};
+TEST_P(CarouselOn, TheRowAndItsFingerWideArrowsLieInsideTheView) {
+    engine->SetScreenSize(GetParam().w, GetParam().h);
+    OpenWith(5);
+    engine::WorldRect view = engine::Camera::Main()->ViewRect();
+    for (const char* part : {"CakeSelect", "CakeSelect/Carousel/Left", "CakeSelect/Carousel/Right"}) {
+        engine::Bounds b = play->Object(P(part))->Get<engine::RectSize>()->WorldBounds();
+        EXPECT_GE(b.Min().x, view.left) << part;
+        EXPECT_LE(b.Max().x, view.right) << part;
+        EXPECT_GE(b.Min().y, view.bottom) << part;
+        if (std::string(part) != "CakeSelect") {
+            EXPECT_GE(std::min(b.Size().x, b.Size().y) / engine::DpInWorld(), 47.0f) << part;
+        }
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Screens, CarouselOn,
+                         ::testing::Values(Screen{540, 960}, Screen{1080, 2400}, Screen{1170, 2532}, Screen{1200, 1920},
+                                           Screen{1536, 2048}, Screen{1280, 720}, Screen{720, 960}));
 
 } // namespace
