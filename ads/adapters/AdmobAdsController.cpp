@@ -31,6 +31,13 @@ void CallSafely(const AdNetworkBase::Callback& fn, const char* what) {
 }
 } // namespace
 
+template <class F> auto AdmobAdsController::WhileAlive(F call) {
+    return [self = std::weak_ptr<AdmobAdsController*>(self_), call](auto&&... args) {
+        if (auto s = self.lock())
+            call(**s, args...);
+    };
+}
+
 AdmobAdsController::AdmobAdsController() : self_(std::make_shared<AdmobAdsController*>(this)) {}
 
 AdmobAdsController::AdmobAdsController(engine::MobileAdsPort& port)
@@ -110,11 +117,7 @@ void AdmobAdsController::Init() {
     port.SetRequestConfiguration(ChildDirectedConfiguration());
     port.SetiOSAppPauseOnBackground(true);
     port.SetRaiseAdEventsOnUnityMainThread(true);
-    std::weak_ptr<AdmobAdsController*> self = self_;
-    port.Initialize([self] {
-        if (auto s = self.lock())
-            (*s)->StartedUp();
-    });
+    port.Initialize(WhileAlive([](AdmobAdsController& a) { a.StartedUp(); }));
 }
 
 void AdmobAdsController::StartedUp() {
@@ -164,15 +167,7 @@ void AdmobAdsController::LoadAndShowBanner(int32_t id) {
         bannerViews.erase(it);
     }
     AdObjectId view = port.CreateBannerView(bannerId, bannerAdSize, bannerAdPosition);
-    std::weak_ptr<AdmobAdsController*> self = self_;
-    port.SetBannerEvents(view, {[self] {
-                                    if (auto s = self.lock())
-                                        (*s)->HandleBannerLoaded();
-                                },
-                                [self](const AdError& e) {
-                                    if (auto s = self.lock())
-                                        (*s)->HandleBannerFailedToLoad(e);
-                                }});
+    port.SetBannerEvents(view, ViewEvents(AdFormat::Banner));
     engine::AdRequest request = Request();
     if (allowBannerCollabsible) {
         using P = engine::AdViewPosition;
@@ -204,14 +199,19 @@ void AdmobAdsController::DestroyBanner(int32_t id) {
     }
 }
 
-void AdmobAdsController::HandleBannerLoaded() {
-    Log::Info("Banner Loaded event received.");
-    Report(AdFormat::Banner, AdEventKind::Loaded);
+engine::BannerViewEvents AdmobAdsController::ViewEvents(AdFormat format) {
+    return {WhileAlive([format](AdmobAdsController& a) { a.ViewLoaded(format); }),
+            WhileAlive([format](AdmobAdsController& a, const AdError& e) { a.ViewFailedToLoad(format, e); })};
 }
 
-void AdmobAdsController::HandleBannerFailedToLoad(const AdError& args) {
-    Log::Info("Banner Failed to load: " + args.ToString());
-    Report(AdFormat::Banner, AdEventKind::LoadFailed, args.ToString());
+void AdmobAdsController::ViewLoaded(AdFormat format) {
+    Log::Info(format == AdFormat::Banner ? "Banner Loaded event received." : "MREC Ad Loaded event received.");
+    Report(format, AdEventKind::Loaded);
+}
+
+void AdmobAdsController::ViewFailedToLoad(AdFormat format, const AdError& error) {
+    Log::Info((format == AdFormat::Banner ? "Banner Failed to load: " : "MREC Ad Failed to load: ") + error.ToString());
+    Report(format, AdEventKind::LoadFailed, error.ToString());
 }
 
 // --- medium rectangle ----------------------------------------------------------------------------------------
@@ -232,15 +232,7 @@ void AdmobAdsController::LoadAndShowMREC() {
         port.DestroyBanner(mrecAdView);
     }
     mrecAdView = port.CreateBannerView(mrecId, engine::AdSizeDp::MediumRectangle(), mrecAdPosition);
-    std::weak_ptr<AdmobAdsController*> self = self_;
-    port.SetBannerEvents(mrecAdView, {[self] {
-                                          if (auto s = self.lock())
-                                              (*s)->HandleMrecLoaded();
-                                      },
-                                      [self](const AdError& e) {
-                                          if (auto s = self.lock())
-                                              (*s)->HandleMrecFailedToLoad(e);
-                                      }});
+    port.SetBannerEvents(mrecAdView, ViewEvents(AdFormat::Mrec));
     if (initialized_)
         port.LoadBanner(mrecAdView, Request());
     else
@@ -264,16 +256,6 @@ void AdmobAdsController::DestroyMREC() {
     mrecAdView = 0;
     mrecWaiting_ = false;
     Log::Info("Destroying Large Banner ad...");
-}
-
-void AdmobAdsController::HandleMrecLoaded() {
-    Log::Info("MREC Ad Loaded event received.");
-    Report(AdFormat::Mrec, AdEventKind::Loaded);
-}
-
-void AdmobAdsController::HandleMrecFailedToLoad(const AdError& args) {
-    Log::Info("MREC Ad Failed to load: " + args.ToString());
-    Report(AdFormat::Mrec, AdEventKind::LoadFailed, args.ToString());
 }
 
 // --- full-screen formats, shared ------------------------------------------------------------------------------
@@ -322,12 +304,10 @@ void AdmobAdsController::Load(Slot slot, bool isRetry) {
                                                         : appOpenAdId;
     s.loading = true;
     Report(kSlotTexts[slot].adFormat, AdEventKind::LoadAsked, isRetry ? "again" : "");
-    std::weak_ptr<AdmobAdsController*> self = self_;
     Port().LoadFullScreen(kSlotTexts[slot].format, unit, Request(),
-                          [self, slot](AdObjectId ad, const std::optional<AdError>& error) {
-                              if (auto p = self.lock())
-                                  (*p)->LoadDone(slot, ad, error);
-                          });
+                          WhileAlive([slot](AdmobAdsController& a, AdObjectId ad, const std::optional<AdError>& error) {
+                              a.LoadDone(slot, ad, error);
+                          }));
 }
 
 void AdmobAdsController::LoadDone(Slot slot, AdObjectId ad, const std::optional<AdError>& error) {
@@ -354,15 +334,9 @@ void AdmobAdsController::LoadDone(Slot slot, AdObjectId ad, const std::optional<
         appOpenExpireTime = s.loadedAt + APP_OPEN_TIMEOUT;
         Log::Info("App open ad loaded with response : ");
     }
-    std::weak_ptr<AdmobAdsController*> self = self_;
-    Port().SetFullScreenEvents(ad, {[self, slot] {
-                                        if (auto p = self.lock())
-                                            (*p)->Closed(slot);
-                                    },
-                                    [self, slot](const AdError& e) {
-                                        if (auto p = self.lock())
-                                            (*p)->FailedToPresent(slot, e);
-                                    }});
+    Port().SetFullScreenEvents(
+        ad, {WhileAlive([slot](AdmobAdsController& a) { a.Closed(slot); }),
+             WhileAlive([slot](AdmobAdsController& a, const AdError& e) { a.FailedToPresent(slot, e); })});
 }
 
 void AdmobAdsController::LoadFailed(Slot slot) {

@@ -114,10 +114,12 @@ private:
     void LoadAndShowMREC();
     void StartedUp();
 
-    void HandleBannerLoaded();
-    void HandleBannerFailedToLoad(const engine::AdError& args);
-    void HandleMrecLoaded();
-    void HandleMrecFailedToLoad(const engine::AdError& args);
+    /// An SDK callback that runs `call` with this adapter, or does nothing once the adapter is gone.
+    template <class F> auto WhileAlive(F call);
+    /// A banner view's load events, reported as `format`'s (Banner or Mrec).
+    engine::BannerViewEvents ViewEvents(AdFormat format);
+    void ViewLoaded(AdFormat format);
+    void ViewFailedToLoad(AdFormat format, const engine::AdError& error);
 
     engine::MobileAdsPort* port_ = nullptr;
     std::map<int32_t, engine::AdObjectId> bannerViews; ///< each placement's banner

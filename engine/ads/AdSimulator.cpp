@@ -258,6 +258,8 @@ AdSimulator::ShowAnswer AdSimulator::NextShow(Network network, Format format) {
         return ShowAnswer::Success;
     ShowAnswer s = queue.front();
     queue.pop_front();
+    if (s == ShowAnswer::Throw)
+        throw std::runtime_error("simulated SDK error while showing");
     return s;
 }
 
@@ -692,15 +694,10 @@ void AdSimulator::ShowFullScreen(AdObjectId id, std::function<void()> onReward) 
         fail("another full-screen ad is showing");
         return;
     }
-    switch (NextShow(Network::Mobile, format)) {
-    case ShowAnswer::Throw:
-        throw std::runtime_error("simulated SDK error while showing");
-    case ShowAnswer::PresentFail:
+    if (NextShow(Network::Mobile, format) == ShowAnswer::PresentFail) {
         ad->shown = true; // a failed presentation spends the ad
         fail("presentation failed");
         return;
-    case ShowAnswer::Success:
-        break;
     }
     ad->onReward = std::move(onReward);
     OpenScreen(*ad);
@@ -804,15 +801,10 @@ void AdSimulator::Show(const std::string& placement, std::weak_ptr<VideoAdsListe
         fail("ALREADY_SHOWING");
         return;
     }
-    switch (NextShow(Network::Video, format)) {
-    case ShowAnswer::Throw:
-        throw std::runtime_error("simulated SDK error while showing");
-    case ShowAnswer::PresentFail:
+    if (NextShow(Network::Video, format) == ShowAnswer::PresentFail) {
         ad->destroyed = true;
         fail("VIDEO_PLAYER_ERROR");
         return;
-    case ShowAnswer::Success:
-        break;
     }
     ad->listener = listener;
     OpenScreen(*ad);

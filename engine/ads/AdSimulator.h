@@ -284,6 +284,7 @@ private:
     void RecordRequest(Network network, Format format, std::string name, std::string args, const AdRequest* request);
     /// The answer to a load: scripted, else free play.
     LoadAnswer NextLoad(Network network, Format format);
+    /// The answer to showing a ready ad: scripted, else success; a scripted SDK error is thrown here.
     ShowAnswer NextShow(Network network, Format format);
     bool Offline() const { return online && !online(); }
     /// Runs `answer` with the load's answer: now-ish, after its delay, or when released.
