@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/SmallFile.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // far above any real save; a bigger file is not ours
-constexpr long kMaxFileBytes = 16L << 20;
+constexpr size_t kMaxFileBytes = size_t(16) << 20;
 // links followed before a path counts as a loop
 constexpr int kMaxLinkHops = 16;
 // copies of damaged files kept beside the save before the oldest name is reused
@@ -119,51 +120,19 @@ void FilePreferences::Load() {
     values_.clear();
     std::string target = TargetPath();
     // never blocks: a FIFO or a device at the path must not hold the game before its first frame
-    int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return;
-        Log::Error("Preferences file '" + path_ + "' could not be read (" + std::strerror(errno) +
-                   "); progress is kept in memory only");
+    std::string text, reason;
+    SmallFileFault fault = ReadSmallFileOrFault(target, kMaxFileBytes, text, reason);
+    if (fault == SmallFileFault::Missing)
+        return;
+    if (fault == SmallFileFault::CannotRead || fault == SmallFileFault::NotRegular) {
+        Log::Error("Preferences file '" + path_ + "' " +
+                   (fault == SmallFileFault::CannotRead ? "could not be read (" + reason + ")"
+                                                        : std::string("is not a regular file")) +
+                   "; progress is kept in memory only");
         memoryOnly_ = true;
         return;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        Log::Error("Preferences file '" + path_ + "' is not a regular file; progress is kept in memory only");
-        memoryOnly_ = true;
-        return;
-    }
-    std::string text;
-    bool tooBig = st.st_size > kMaxFileBytes;
-    bool readError = false;
-    if (!tooBig) {
-        char buf[8192];
-        for (;;) {
-            ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                readError = true;
-                break;
-            }
-            if (n == 0)
-                break;
-            text.append(buf, size_t(n));
-            if (long(text.size()) > kMaxFileBytes) {
-                tooBig = true;
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    if (readError) {
-        Log::Error("Preferences file '" + path_ + "' could not be read (" + std::strerror(errno) +
-                   "); progress is kept in memory only");
-        memoryOnly_ = true;
-        return;
-    }
+    bool tooBig = fault == SmallFileFault::TooLong;
 
     std::vector<DroppedKey> dropped;
     bool parsed = !tooBig && ParseSavedText(text, values_, dropped);
