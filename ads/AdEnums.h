@@ -85,16 +85,11 @@ template <> struct EnumNames<InterstitialAdNetwork> {
     static constexpr std::array<std::string_view, 6> names{"None",       "Admob",    "Unity",
                                                            "Chartboost", "Applovin", "Facebook"};
 };
-template <> struct EnumNames<RewardedVideoAdNetwork> {
-    static constexpr std::array<std::string_view, 6> names{"None",       "Admob",    "Unity",
-                                                           "Chartboost", "Applovin", "Facebook"};
-};
+template <> struct EnumNames<RewardedVideoAdNetwork> : EnumNames<InterstitialAdNetwork> {};
 template <> struct EnumNames<AppOpenAdNetwork> {
     static constexpr std::array<std::string_view, 2> names{"None", "Admob"};
 };
-template <> struct EnumNames<MRECAdNetwork> {
-    static constexpr std::array<std::string_view, 2> names{"None", "Admob"};
-};
+template <> struct EnumNames<MRECAdNetwork> : EnumNames<AppOpenAdNetwork> {};
 
 /// Parses an enumeration text: a member name with letter case ignored, or a decimal integer taken as the value
 /// even when no member has it. Anything else gives nothing.

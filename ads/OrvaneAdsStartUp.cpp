@@ -2,6 +2,7 @@
 #include <chrono>
 #include <exception>
 #include <string>
+#include <typeinfo>
 
 #include "ads/AdEnums.h"
 #include "ads/OrvaneAds.h"
@@ -87,18 +88,30 @@ void OrvaneAds::CacheAdNetwork(BannerAdNetwork bannerAdNetwork) {
         InsertAdNetworkToAdNetworksList(std::make_unique<AdmobAdsController>());
 }
 
+namespace {
+// interstitials and rewarded videos are served by the same two adapters
+template <class Network> const std::type_info* FullScreenAdapterType(Network network) {
+    if (network == Network::Admob)
+        return &typeid(AdmobAdsController);
+    if (network == Network::Unity)
+        return &typeid(UnityAdsController);
+    return nullptr;
+}
+template <class Network> std::unique_ptr<AdNetworkBase> MakeFullScreenAdapter(Network network) {
+    if (network == Network::Admob)
+        return std::make_unique<AdmobAdsController>();
+    if (network == Network::Unity)
+        return std::make_unique<UnityAdsController>();
+    return nullptr;
+}
+} // namespace
+
 void OrvaneAds::CacheAdNetwork(InterstitialAdNetwork interAdNetwork) {
-    if (interAdNetwork == InterstitialAdNetwork::Admob)
-        InsertAdNetworkToAdNetworksList(std::make_unique<AdmobAdsController>());
-    else if (interAdNetwork == InterstitialAdNetwork::Unity)
-        InsertAdNetworkToAdNetworksList(std::make_unique<UnityAdsController>());
+    InsertAdNetworkToAdNetworksList(MakeFullScreenAdapter(interAdNetwork));
 }
 
 void OrvaneAds::CacheAdNetwork(RewardedVideoAdNetwork rewardedAdNetwork) {
-    if (rewardedAdNetwork == RewardedVideoAdNetwork::Admob)
-        InsertAdNetworkToAdNetworksList(std::make_unique<AdmobAdsController>());
-    else if (rewardedAdNetwork == RewardedVideoAdNetwork::Unity)
-        InsertAdNetworkToAdNetworksList(std::make_unique<UnityAdsController>());
+    InsertAdNetworkToAdNetworksList(MakeFullScreenAdapter(rewardedAdNetwork));
 }
 
 void OrvaneAds::CacheAdNetwork(MRECAdNetwork mrecAdNetwork) {
@@ -139,19 +152,13 @@ AdNetworkBase* OrvaneAds::FindBannerAdNetwork(BannerAdNetwork bannerAdNetwork) c
 }
 
 AdNetworkBase* OrvaneAds::FindInterstitialAdNetwork(InterstitialAdNetwork interAdNetwork) const {
-    if (interAdNetwork == InterstitialAdNetwork::Admob)
-        return FindAdnetworkFromNetworksList(typeid(AdmobAdsController));
-    if (interAdNetwork == InterstitialAdNetwork::Unity)
-        return FindAdnetworkFromNetworksList(typeid(UnityAdsController));
-    return nullptr;
+    const std::type_info* type = FullScreenAdapterType(interAdNetwork);
+    return type ? FindAdnetworkFromNetworksList(*type) : nullptr;
 }
 
 AdNetworkBase* OrvaneAds::FindRewardedAdNetwork(RewardedVideoAdNetwork rewardedAdNetwork) const {
-    if (rewardedAdNetwork == RewardedVideoAdNetwork::Admob)
-        return FindAdnetworkFromNetworksList(typeid(AdmobAdsController));
-    if (rewardedAdNetwork == RewardedVideoAdNetwork::Unity)
-        return FindAdnetworkFromNetworksList(typeid(UnityAdsController));
-    return nullptr;
+    const std::type_info* type = FullScreenAdapterType(rewardedAdNetwork);
+    return type ? FindAdnetworkFromNetworksList(*type) : nullptr;
 }
 
 void OrvaneAds::AssignIdsToEachNetwork() {
