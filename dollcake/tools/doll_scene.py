@@ -378,7 +378,7 @@ def level(i, lv):
            [ui("Label", (0.7, 0.1), (4.4, 1.6), None, [text("Cakes!", 0.8, "#FFFFFF")])], active=False),
         # narrow enough for a 20:9 phone; three cakes stand in its window, more scroll
         ui("CakeSelect", (0, -6.6), (10.8, 6.4), image("doll/cake_panel"), [inside((0, -6.6))], [
-            tapped_cake("Prompt", (-2.3, 2.15), "doll/prompt_cake", 0.85),
+            tapped_cake("Prompt", (-2.2, 2.3), "doll/prompt_cake", 0.75),
             ui("Title", (0.9, 2.45), (4.6, 1), None, [text("Pick a cake!", 0.5)]),
             ui("Scroll", (0, -0.45), (CAKE_WINDOW, 4.4), None,
                [{"type": "ScrollView", "content": f"{L}/CakeSelect/Scroll/Viewport/Content",
