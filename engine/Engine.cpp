@@ -88,6 +88,7 @@ Engine::Engine(EngineConfig cfg, Platform platform)
     mobileAds_ = std::move(platform.mobileAds);
     videoAds_ = std::move(platform.videoAds);
     parts = std::move(platform.parts);
+    audio.decodedElsewhere = std::move(platform.decodedSound);
     if (parts.file)
         audio.stillComing = [state = parts.file](const std::string& path) { return state(path) == AssetState::Coming; };
     app.bundleId = FROSTING_BUNDLE_ID;

@@ -61,9 +61,13 @@ bool Audio::Coming(const std::string& name) const {
     return std::any_of(files.begin(), files.end(), [this](const std::string& path) { return stillComing(path); });
 }
 
-std::unique_ptr<Audio::Clip> Audio::DecodeClip(const std::string& name, bool logMissing) {
+std::unique_ptr<Audio::Clip> Audio::DecodeClip(const std::string& name, bool logMissing) const {
     auto clip = std::make_unique<Clip>();
     for (const auto& path : SoundFiles(name)) {
+        if (decodedElsewhere && decodedElsewhere(path, clip->pcm) && clip->pcm.Duration() > 0) {
+            clip->length = clip->pcm.Duration();
+            return clip;
+        }
         std::string error;
         if (LoadSoundFile(path, clip->pcm, &error)) {
             clip->length = clip->pcm.Duration();

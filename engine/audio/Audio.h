@@ -68,6 +68,9 @@ public:
     /// a sound whose file is coming is looked for again when asked next, and DecodeAhead, called again once more
     /// files arrived, decodes the new ones.
     std::function<bool(const std::string& path)> stillComing;
+    /// Sounds the platform decoded itself (the browser page, off the main thread, as their files arrived): asked
+    /// for a file's samples before it is decoded here (null: none). Called on the thread that decodes.
+    std::function<bool(const std::string& path, PcmData& pcm)> decodedElsewhere;
     /// Length of a clip in seconds (0 when it cannot be loaded).
     double ClipLength(const std::string& name);
 
@@ -118,7 +121,7 @@ private:
     Clip* FindClip(const std::string& name);
     /// Takes the clips the decoder finished into the table.
     void AdoptDecoded();
-    static std::unique_ptr<Clip> DecodeClip(const std::string& name, bool logMissing);
+    std::unique_ptr<Clip> DecodeClip(const std::string& name, bool logMissing) const;
     /// The file a sound name would be read from is still on its way.
     bool Coming(const std::string& name) const;
     Voice* FindVoice(uint32_t id);

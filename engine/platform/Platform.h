@@ -63,6 +63,9 @@ struct Platform {
     std::unique_ptr<VideoAdsPort> videoAds;
     /// Files that arrive after the start (the browser's parts).
     AssetParts parts;
+    /// Sounds the platform decodes itself, off the main thread (the browser page, as their files arrive): the
+    /// samples of the sound file at this path, if it has them (null: every sound is decoded by the game).
+    std::function<bool(const std::string& path, PcmData& pcm)> decodedSound;
 };
 
 /// No window, no sound: fixed steps as fast as the CPU goes (engine/platform/headless/).

@@ -49,6 +49,20 @@ EM_JS(int, frosting_web_parts_arrived, (), {
 EM_JS(void, frosting_web_part_failed, (), {
     if (Module.onGameFailed) Module.onGameFailed('download');
 });
+// The samples of a sound the page decoded (web/index.html, the browser's own decoder off the main thread): their
+// count, 0 when it has none for the file; then taken into dst (16-bit, interleaved) with the rate and channels.
+EM_JS(int, frosting_web_sound_samples, (const char* path), {
+    var s = (Module.frostingSounds || {})[UTF8ToString(path)];
+    return s ? s.samples.length : 0;
+});
+EM_JS(void, frosting_web_sound_take, (const char* path, int16_t* dst, int* rate, int* channels), {
+    var name = UTF8ToString(path);
+    var s = Module.frostingSounds[name];
+    HEAP16.set(s.samples, dst >> 1);
+    HEAP32[rate >> 2] = s.rate;
+    HEAP32[channels >> 2] = s.channels;
+    delete Module.frostingSounds[name];
+});
 // clang-format on
 
 namespace engine {
@@ -90,6 +104,17 @@ Platform WebPlatform(const AppOptions&) {
     platform.parts.scene = [](const std::string& scene) { return PartState(true, scene); };
     platform.parts.arrived = [] { return frosting_web_parts_arrived(); };
     platform.parts.failed = [] { frosting_web_part_failed(); };
+    platform.decodedSound = [](const std::string& path, PcmData& pcm) {
+        int count = frosting_web_sound_samples(path.c_str());
+        if (count <= 0)
+            return false;
+        pcm.samples.resize(size_t(count));
+        int rate = 0, channels = 0;
+        frosting_web_sound_take(path.c_str(), pcm.samples.data(), &rate, &channels);
+        pcm.sampleRate = rate;
+        pcm.channels = channels;
+        return rate > 0 && channels > 0;
+    };
     char* languages = frosting_web_languages();
     std::string list = languages ? languages : "";
     free(languages);
