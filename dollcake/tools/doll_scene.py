@@ -539,7 +539,8 @@ def comparison():
         obj("Sounds", None, None, [obj(n, None, [{"type": "SoundSource", "clip": c}]) for n, c in
                                    (("Release", "pop"), ("Collect", "doll/twinkle"), ("Count", "doll/tick"),
                                     ("Won", "doll/fanfare"), ("Munch", "doll/munch"))]),
-        score("Score1", (-3.5, 8.2), "doll/score_blue"), score("Score2", (3.5, 8.2), "doll/score_pink"),
+        # the score bubbles stand below the bunting, above the dolls' heads
+        score("Score1", (-3.5, 7.3), "doll/score_blue"), score("Score2", (3.5, 7.3), "doll/score_pink"),
         # under the cake, its tail pointing up at it: a bitten cake under the tapping finger, the words for grown-ups
         ui("TapToEat", EAT_AT, (6, 1.9), None, [inside(EAT_AT)], [
             ui("Bubble", None, (6, 1.9), image("doll/bubble", raycastTarget=False), scale=[1, -1]),
