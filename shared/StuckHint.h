@@ -30,7 +30,6 @@ public:
     /// The child did something that counts.
     void Moved();
 
-    bool IsWaiting() const { return waiting_; }
     /// Times the hint came back by itself since the stage last began to wait.
     int ShownAgain() const { return shownAgain_; }
 

@@ -92,8 +92,6 @@ public:
     const AtlasSprite* Find(const SpriteRef& ref) const;
     /// GL name of a page's texture (0 when there is no such page).
     GLuint PageTexture(int page) const;
-    int PageCount() const { return int(pages_.size()); }
-    size_t SpriteCount() const { return sprites_.size(); }
     void Clear();
 
 private:

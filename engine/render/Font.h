@@ -25,8 +25,6 @@ class Font {
 public:
     /// Loads and packs the printable ASCII and Latin-1 letters; false (logged) when the file cannot be used.
     bool Load(const std::string& path) { return Rasterise(path) && Upload(); }
-    /// Tries each path in turn.
-    bool LoadFirst(const std::vector<std::string>& paths) { return RasteriseFirst(paths) && Upload(); }
     /// The CPU half of Load: reads the file and packs the glyphs into a bitmap (no GL; fine on a worker thread).
     bool Rasterise(const std::string& path);
     bool RasteriseFirst(const std::vector<std::string>& paths);

@@ -47,8 +47,6 @@ public:
     void RemoveListener(uint64_t id) {
         std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
     }
-    /// Drops the listeners added from code (scene bindings stay).
-    void RemoveAllListeners() { listeners_.clear(); }
 
     /// Scene bindings, in file order.
     std::vector<EventBinding> bindings;

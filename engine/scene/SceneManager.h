@@ -43,7 +43,6 @@ public:
     void ApplyPending(Engine& engine);
 
     const SceneInfo& Active() const { return active_; }
-    int ActiveBuildIndex() const { return active_.buildIndex; }
 
     /// Fired after a scene was built, with the scene and the load mode.
     Event<const SceneInfo&, LoadSceneMode> sceneLoaded;

@@ -15,7 +15,6 @@ class AppServices {
 public:
     std::string BundleIdentifier() const { return bundleId; }
     std::string VersionText() const { return version; }
-    NetworkReachability Reachability() const { return reachability; }
     bool InternetReachable() const { return reachability != NetworkReachability::NotReachable; }
 
     /// Hands an address to the system browser or store. Only http, https and store addresses are opened;

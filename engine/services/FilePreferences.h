@@ -22,8 +22,6 @@ public:
     const std::string& Path() const { return path_; }
     /// The file cannot be used (not a regular file, unreadable): progress is kept in memory only.
     bool MemoryOnly() const { return memoryOnly_; }
-    /// Where the copy of a damaged file was kept (empty when none was needed).
-    const std::string& DamagedCopy() const { return damagedCopy_; }
     /// Keeps the file as it was read beside it (once per start: a copy kept at the load stands).
     std::string KeepDamagedCopy() override;
     /// Times a save was tried (a failing save waits longer and longer between tries).

@@ -77,7 +77,6 @@ public:
     bool IsActive() const;
     /// Active and not paused.
     bool IsPlaying() const;
-    TweenId GetId() const { return id_; }
 
 private:
     friend class TweenSequence;

@@ -93,14 +93,6 @@ inline Tween Scale(GameObject* obj, float s, float d) {
 inline Tween ScaleXYZ(GameObject* obj, Vec3 s, float d) {
     return detail::Transform(obj, TweenProperty::Scale, kAxesAll, s, d);
 }
-/// Local x scale only.
-inline Tween ScaleX(GameObject* obj, float s, float d) {
-    return detail::Transform(obj, TweenProperty::Scale, kAxisX, {s, 0}, d);
-}
-/// Local y scale only.
-inline Tween ScaleY(GameObject* obj, float s, float d) {
-    return detail::Transform(obj, TweenProperty::Scale, kAxisY, {0, s}, d);
-}
 
 /// A float owned by `owner` (it must live as long as the object), to `to`.
 inline Tween Float(GameObject* owner, float* value, float to, float d) {
@@ -276,11 +268,6 @@ template <Scrollable C> Tween Scroll(C* c, Vec2 to, float d) {
             return Vec2{detail::ScrollGet(s, 0), detail::ScrollGet(s, 1)};
         },
         [](C& s, Vec2 v) { detail::ScrollSet(s, 0, v.x), detail::ScrollSet(s, 1, v.y); }, to, d);
-}
-/// Horizontal normalized scroll position only.
-template <Scrollable C> Tween ScrollHorizontal(C* c, float to, float d) {
-    return Value<float>(
-        c, [](C& s) { return detail::ScrollGet(s, 0); }, [](C& s, float v) { detail::ScrollSet(s, 0, v); }, to, d);
 }
 /// Vertical normalized scroll position only.
 template <Scrollable C> Tween ScrollVertical(C* c, float to, float d) {

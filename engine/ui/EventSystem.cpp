@@ -109,10 +109,6 @@ GameObject* EventSystem::RaycastTop(Vec2 world) const {
     return top;
 }
 
-bool EventSystem::IsPointerOverGameObject() const {
-    return engine().input.IsPointerOverInterface();
-}
-
 void EventSystem::Install(Engine& e) {
     e.eventSystem = this;
     Handle<EventSystem> self = this;

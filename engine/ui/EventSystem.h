@@ -42,8 +42,6 @@ public:
     GameObject* currentSelectedGameObject() const { return selected_.Get(); }
     /// Makes a control the selected one (null: none).
     void SetSelectedGameObject(GameObject* obj) { selected_ = obj; }
-    /// An interface element is under the primary pointer.
-    bool IsPointerOverGameObject() const;
 
     /// The topmost interface element under a world point, or null.
     GameObject* RaycastTop(Vec2 world) const;

@@ -47,8 +47,6 @@ public:
     Vec2 Velocity() const { return velocity_; }
     /// Ends a glide at once.
     void StopMovement() { velocity_ = {}; }
-    /// A finger is dragging the view.
-    bool IsDragging() const { return dragging_; }
 
     /// Pointer drag on the view, in world points (the event system calls these).
     void BeginDrag(Vec2 world);
