@@ -520,16 +520,23 @@ void AdSimulator::Initialize(std::function<void()> done) {
             Post(0, Network::Mobile, "initialized", "", std::move(done));
         return;
     }
+    // the mobile SDK reports completion either way; a failed start serves nothing
+    StartUp(Network::Mobile, "initialized", [done](bool) {
+        if (done)
+            done();
+    });
+}
+
+void AdSimulator::StartUp(Network network, const char* okEvent, std::function<void(bool ok)> then) {
+    NetState& net = nets_[N(network)];
     net.initStarted = true;
     InitAnswer init = net.init.value_or(InitAnswer{});
     if (init.kind == InitAnswer::Kind::Hang)
         return;
-    // the mobile SDK reports completion either way; a failed start serves nothing
     bool ok = init.kind == InitAnswer::Kind::Success;
-    Post(init.delay, Network::Mobile, ok ? "initialized" : "initializationFailed", "", [this, ok, done] {
-        nets_[N(Network::Mobile)].initDone = ok;
-        if (done)
-            done();
+    Post(init.delay, network, ok ? okEvent : "initializationFailed", "", [this, network, ok, then] {
+        nets_[N(network)].initDone = ok;
+        then(ok);
     });
 }
 
@@ -724,13 +731,7 @@ void AdSimulator::Initialize(const std::string& gameId, bool testMode, const Vid
                (privacy.childDirected ? "1" : "0") + " nonBehavioral=" + (privacy.nonBehavioral ? "1" : "0"));
     if (net.initStarted)
         return;
-    net.initStarted = true;
-    InitAnswer init = net.init.value_or(InitAnswer{});
-    if (init.kind == InitAnswer::Kind::Hang)
-        return;
-    bool ok = init.kind == InitAnswer::Kind::Success;
-    Post(init.delay, Network::Video, ok ? "initializationComplete" : "initializationFailed", "", [this, ok, listener] {
-        nets_[N(Network::Video)].initDone = ok;
+    StartUp(Network::Video, "initializationComplete", [listener](bool ok) {
         if (auto l = listener.lock()) {
             if (ok)
                 l->OnInitializationComplete();

@@ -281,6 +281,9 @@ private:
     /// Queues `fn` to be delivered `delay` ad-clock seconds from now (recorded as `name` when it runs).
     void Post(double delay, Network network, std::string name, std::string args, std::function<void()> fn);
     void Record(Network network, std::string name, std::string args);
+    /// The network's scripted start: nothing more on a hang, else `then(ok)` after its delay, posted as `okEvent`
+    /// or "initializationFailed".
+    void StartUp(Network network, const char* okEvent, std::function<void(bool ok)> then);
     void RecordRequest(Network network, Format format, std::string name, std::string args, const AdRequest* request);
     /// The answer to a load: scripted, else free play.
     LoadAnswer NextLoad(Network network, Format format);
