@@ -40,10 +40,6 @@ public:
     /// Sets the fill amount, kept in 0 to 1 (not a number counts as 0).
     void SetFillAmount(float amount);
 
-    /// For horizontal and vertical fills: the shown part of the picture, as 0-to-1 coordinates from the
-    /// bottom-left. A simple image shows it all.
-    void ShownRect(float& u0, float& v0, float& u1, float& v1) const;
-
     /// Drawn on the interface layer over its rectangle: the picture, else a flat panel in its colour.
     void Collect(DrawList& list) override;
     void Draw(Renderer& renderer, uint8_t effects) override;

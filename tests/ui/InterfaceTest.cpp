@@ -254,18 +254,6 @@ TEST(InterfaceImage, FillAmountStaysWithinZeroAndOne) {
     }
     img->fillAmount = 7; // straight from scene data
     EXPECT_FLOAT_EQ(img->FillAmount(), 1.0f);
-
-    float u0, v0, u1, v1;
-    img->SetFillAmount(0.25f);
-    img->fillOrigin = 1; // from the right
-    img->ShownRect(u0, v0, u1, v1);
-    EXPECT_FLOAT_EQ(u0, 0.75f);
-    EXPECT_FLOAT_EQ(u1, 1.0f);
-    img->fillMethod = FillMethod::Vertical;
-    img->fillOrigin = 0;
-    img->ShownRect(u0, v0, u1, v1);
-    EXPECT_FLOAT_EQ(v1, 0.25f);
-    EXPECT_FLOAT_EQ(u1, 1.0f);
 }
 
 TEST_F(InterfaceTest, DropdownAndInputField) {
