@@ -13,10 +13,15 @@ self.addEventListener('install', (event) => {
         .then(() => self.skipWaiting()));
 });
 
-// Copies from before the files carried versions are of no further use.
+// Copies from before the files carried versions are of no further use, nor the one package of every file the game
+// had before it came in parts (no later version replaces it).
+function stale(url) {
+    const u = new URL(url);
+    return /\/frosting\.data$/.test(u.pathname) ||
+           (/\/frosting(\.js|\.wasm|-[a-z]+\.pack)$/.test(u.pathname) && !u.searchParams.has('v'));
+}
 self.addEventListener('activate', (event) => event.waitUntil(caches.open(kCache).then((c) => c.keys().then((keys) =>
-    Promise.all(keys.filter((k) => /\/frosting(\.js|\.wasm|\.data|-[a-z]+\.pack)$/.test(new URL(k.url).pathname) &&
-                                   !new URL(k.url).searchParams.has('v')).map((k) => c.delete(k)))))
+    Promise.all(keys.filter((k) => stale(k.url)).map((k) => c.delete(k)))))
     .catch(() => undefined).then(() => self.clients.claim())));
 
 // A new version of a file replaces the one kept before it.
