@@ -1,6 +1,7 @@
 #include "shell/MainMenuScript.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -8,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectSize.h"
 #include "shell/GameManager1.h"
 #include "shell/ParentalGate.h"
 #include "shell/ParentsCorner.h"
@@ -20,6 +22,11 @@ namespace {
 
 // the popup's picture of the cake to bake first
 constexpr const char* kPopupPicture = "Row/Cake";
+// a child who has pressed nothing for this long is shown what to tap, for a while, again and again
+constexpr double kHintAfter = 3.0;
+constexpr double kHintShows = 2.5;
+constexpr float kHintBob = 0.18f;     // the finger taps this far
+constexpr float kHintTapTime = 0.45f; // a tap every this many seconds
 
 Vec3 PositionOf(const Handle<GameObject>& h) {
     return h ? h->Position() : Vec3{};
@@ -104,7 +111,64 @@ void MainMenuScript::ClosePanel() {
         SelectionPanel->SetActive(false);
 }
 
+// Play once it has popped up; with the list open the newest cake, the one to bake now; nothing while a grown-up's
+// gate, the parents' corner or the popup is up
+GameObject* MainMenuScript::HintTarget() const {
+    if (ParentalGate::Showing() || ParentsCorner::Showing() || (popup && popup->ActiveSelf()))
+        return nullptr;
+    if (SelectionPanel && SelectionPanel->ActiveSelf()) {
+        if (!content || content->ChildCount() == 0)
+            return nullptr;
+        int newest = std::clamp(Engine::Get().prefs->GetInt(PrefKeys::CurrentCake), 0, content->ChildCount() - 1);
+        return content->Child(newest);
+    }
+    GameObject* button = play.Get();
+    return button && button->ActiveInHierarchy() && button->LocalScale().x > 0.99f ? button : nullptr;
+}
+
+void MainMenuScript::UpdateHint() {
+    GameObject* finger = hint.Get();
+    if (!finger)
+        return;
+    Engine& e = Engine::Get();
+    const double now = e.time.gameTime;
+    GameObject* target = HintTarget();
+    // a press, or something new to tap, puts the finger away and starts the wait over
+    if (e.input.PrimaryDown() || target != hintTarget_.Get()) {
+        hintTarget_ = target;
+        quietSince_ = now;
+        hintShownAt_ = -1;
+        if (finger->ActiveSelf())
+            finger->SetActive(false);
+        return;
+    }
+    if (!target)
+        return;
+    if (hintShownAt_ < 0 && now - quietSince_ >= kHintAfter)
+        hintShownAt_ = now;
+    if (hintShownAt_ >= 0 && now - hintShownAt_ >= kHintShows) {
+        hintShownAt_ = -1;
+        quietSince_ = now;
+    }
+    const bool show = hintShownAt_ >= 0;
+    if (finger->ActiveSelf() != show)
+        finger->SetActive(show);
+    if (!show)
+        return;
+    // the fingertip taps the upper middle of what to press
+    Vec2 size{1, 1};
+    if (auto* rect = target->Get<RectSize>()) {
+        Vec3 s = target->LossyScale();
+        size = {rect->size.x * std::fabs(s.x), rect->size.y * std::fabs(s.y)};
+    }
+    Vec2 fingerSize = finger->Get<RectSize>() ? finger->Get<RectSize>()->size : Vec2{1, 1};
+    float bob = kHintBob * std::fabs(std::sin(float(now - hintShownAt_) * 3.14159265f / kHintTapTime));
+    Vec3 at = target->Position();
+    finger->SetPosition({at.x + size.x * 0.12f, at.y + size.y * 0.12f + fingerSize.y * 0.5f + bob, at.z});
+}
+
 void MainMenuScript::Update() {
+    UpdateHint();
     if (!Engine::Get().input.KeyPressed("escape") || ParentalGate::Showing() || ParentsCorner::Showing())
         return; // an open gate or parents' corner takes the key itself
     if (popup && popup->ActiveSelf())
@@ -160,7 +224,8 @@ engine::Registration<MainMenuScript> mainMenuScriptRegistration([](auto& r) {
         .Field("pp", &MainMenuScript::pp)
         .Field("mg", &MainMenuScript::mg)
         .Field("rateus", &MainMenuScript::rateus)
-        .Field("popup", &MainMenuScript::popup);
+        .Field("popup", &MainMenuScript::popup)
+        .Field("hint", &MainMenuScript::hint);
     r.Op("Play", &MainMenuScript::Play)
         .Op("MoveToLoading", &MainMenuScript::MoveToLoading)
         .Op("popupWarning", &MainMenuScript::popupWarning)

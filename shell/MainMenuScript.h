@@ -20,6 +20,7 @@ public:
     engine::Handle<engine::GameObject> ppRef, mgRef, rateusRef; ///< resting places of the link buttons
     engine::Handle<engine::GameObject> pp, mg, rateus;          ///< privacy, more games, rate us
     engine::Handle<engine::GameObject> popup;                   ///< warning popup shown for 3 s
+    engine::Handle<engine::GameObject> hint;                    ///< a finger that shows a waiting child what to tap
 
     /// Shows the cake list.
     void Play();
@@ -50,5 +51,10 @@ private:
     engine::Routine Intro();
     engine::Routine PopupSequence();
     void ShowCakeToBakeFirst();
+    engine::GameObject* HintTarget() const;
+    void UpdateHint();
     bool started_ = false;
+    engine::Handle<engine::GameObject> hintTarget_;
+    double quietSince_ = 0;
+    double hintShownAt_ = -1;
 };

@@ -1,4 +1,5 @@
 #include "engine/audio/SoundSource.h"
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -304,4 +305,33 @@ TEST_F(MusicFixture, ASecondPlayerRemovesItselfAndTheFirstOneLivesOn) {
     Open("MainMenu");
     EXPECT_EQ(Player(), first);
     EXPECT_EQ(engine->world.FindActive("GamePlayMusicPlayer"), &first->gameObject());
+}
+
+// a child who presses nothing for 3 s is shown what to tap: Play, and with the list open the cake to bake now;
+// the finger goes after a while and comes back as long as the child waits, and a press puts it away
+TEST_F(ShellFixture, AWaitingChildIsShownPlayThenTheNewestCake) {
+    prefs().SetInt(PrefKeys::CurrentCake, 2);
+    play->Load("MainMenu");
+    engine::GameObject* finger = play->Object("Canvas/Hint");
+    ASSERT_NE(finger, nullptr);
+    auto over = [&](const std::string& path) {
+        engine::GameObject* target = play->Object(path);
+        engine::Vec3 at = target->Position(), f = finger->Position();
+        return finger->ActiveInHierarchy() && std::abs(f.x - at.x) < 1.2f && f.y > at.y && f.y - at.y < 4;
+    };
+    play->Advance(3.5);
+    EXPECT_FALSE(finger->ActiveInHierarchy()) << "Play popped up at 1 s: not yet 3 s of waiting";
+    play->Advance(1.0);
+    EXPECT_TRUE(over("Canvas/Play"));
+    play->Advance(2.5);
+    EXPECT_FALSE(finger->ActiveInHierarchy());
+    play->Advance(3.2);
+    EXPECT_TRUE(over("Canvas/Play")) << "again while the child still waits";
+
+    play->Tap("Canvas/Play");
+    EXPECT_FALSE(finger->ActiveInHierarchy());
+    play->Advance(3.2);
+    EXPECT_TRUE(over("Canvas/SelectionPanel/Content/2")) << "the newest cake";
+    play->Tap(engine::Vec2{0, -11}); // a press anywhere: the child is at it
+    EXPECT_FALSE(finger->ActiveInHierarchy());
 }
