@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawParts.h"
 #include "engine/render/Drawable.h"
-#include "engine/render/ScratchSurface.h"
+#include "engine/render/ScratchMask.h"
 #include "engine/render/Screenshot.h"
 
 namespace engine {
