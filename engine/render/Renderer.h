@@ -112,7 +112,8 @@ private:
     };
     /// Collects, sorts and draws the world's items into `vp` with `view` (the sprite layer alone unless
     /// interfaceToo); the batch is begun here and flushed, not ended.
-    /// Backdrops stretch to `viewRect`; everything else stays inside `playClip` when one is given.
+    /// What draws over the whole view (DrawList::DrawOverWholeView) reaches `viewRect`; everything else stays inside
+    /// `playClip` when one is given.
     void DrawWorld(Engine& engine, const Viewport& vp, const ViewTransform& view, const WorldRect& viewRect,
                    const WorldRect* playClip, bool interfaceToo);
     void Collect(GameObject& obj, int clip);
