@@ -166,7 +166,6 @@ void CakeMakingScript::OptionalSkipBtn() {
     Leave(Routing::ToDollCake);
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 engine::Registration<CakeMakingScript> cakeMakingScriptRegistration([](auto& r) {

@@ -216,7 +216,6 @@ void CakeScene2Drag::OnPointerUp() {
     }
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 engine::Registration<CakeScene2Drag> cakeScene2DragRegistration([](auto& r) {

@@ -255,7 +255,6 @@ void CheeseDrag::OnPointerUp() {
         Tweens::Move(stage->grinder.Get(), stage->grinderPos, 0.3f);
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 engine::Registration<RandomObjectDropper> randomObjectDropperRegistration([](auto& r) {

@@ -533,7 +533,6 @@ Routine Scene2GameManager::EggBreakWait(Handle<GameObject> egg) {
     }
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 engine::Registration<Item> itemRegistration([](auto& r) {

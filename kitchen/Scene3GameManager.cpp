@@ -347,7 +347,6 @@ Routine Scene3GameManager::ButtonFuncWait() {
         Tweens::ScaleXYZ(skip, {1, 1, 1}, 0).Delay(float(kSkipButtonDelay));
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 engine::Registration<Scene3GameManager> scene3GameManagerRegistration([](auto& r) {

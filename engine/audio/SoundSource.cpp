@@ -88,7 +88,6 @@ void SoundSource::Update() {
     ApplyPause();
 }
 
-// Its scene-file name: fields and operations scenes may set and bind.
 namespace {
 
 Registration<SoundSource> soundSourceRegistration([](auto& r) {
