@@ -107,9 +107,13 @@ EM_JS(int, frosting_page_alpha_rows, (int slot, int y0, int rows, uint8_t* dst),
         HEAPU8[dst + i] = px[i * 4 + 3];
     return 1;
 });
+// Asked once, as the game starts: a first page still decoding then is no longer wanted (the game decodes it itself).
 EM_JS(int, frosting_first_page_decoded, (), {
     var first = Module.frostingFirstPage;
-    return first && first.bitmap ? 1 : 0;
+    if (first && first.bitmap)
+        return 1;
+    Module.frostingFirstPageUnwanted = true;
+    return 0;
 });
 EM_JS(void, frosting_page_release, (int slot), {
     var p = (Module.frostingPages || {})[slot];
