@@ -121,8 +121,9 @@ bool OrvaneAds::LoadIdsFromServer() {
 
 bool OrvaneAds::ApplyServerDocument(const std::string& text) {
     // a NUL is never part of a document: whatever follows one is garbage, and so is the whole reply
-    json doc = text.find('\0') == std::string::npos ? json::parse(text, nullptr, /*allow_exceptions=*/false)
-                                                    : json(json::value_t::discarded);
+    json doc = text.find('\0') == std::string::npos
+                   ? json::parse(std::string_view(text), nullptr, /*allow_exceptions=*/false)
+                   : json(json::value_t::discarded);
     if (doc.is_discarded() || !doc.is_object()) {
         // like an empty reply: the shipped configuration stays and start-up goes on with it
         Log::Error("<color=red><b>ERROR:</b></color> The ad server's reply is not a JSON object; keeping the "

@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -27,7 +26,9 @@ int main(int argc, char** argv) {
         return error.empty() ? 0 : 2;
     }
     if (options->checkScenes) { // a developer's tool: a page's address never asks for it
-        int problems = engine::CheckScenes(std::cout);
+        std::string report;
+        int problems = engine::CheckScenes(report);
+        std::fputs(report.c_str(), stdout);
         std::printf("%d problem%s in the scenes\n", problems, problems == 1 ? "" : "s");
         return problems == 0 ? 0 : 1;
     }

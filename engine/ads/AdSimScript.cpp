@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -20,9 +18,16 @@ constexpr double kPressLength = 1.0 / 20.0; ///< a press is lifted this much lat
 
 std::vector<std::string> Words(std::string_view line) {
     std::vector<std::string> out;
-    std::istringstream in{std::string(line)};
-    for (std::string w; in >> w;)
-        out.push_back(w);
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+    for (size_t i = 0; i < line.size();) {
+        while (i < line.size() && space(line[i]))
+            ++i;
+        size_t start = i;
+        while (i < line.size() && !space(line[i]))
+            ++i;
+        if (i > start)
+            out.emplace_back(line.substr(start, i - start));
+    }
     return out;
 }
 
@@ -262,9 +267,13 @@ bool ApplyLine(Engine& e, const std::vector<std::string>& w, std::string& error)
 } // namespace
 
 bool ApplyAdSimScript(Engine& engine, std::string_view text, std::string& error) {
-    std::istringstream in{std::string(text)};
     int lineNo = 0;
-    for (std::string line; std::getline(in, line);) {
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string line(text.substr(at, end - at));
+        at = end + 1;
         ++lineNo;
         if (auto hash = line.find('#'); hash != std::string::npos)
             line.erase(hash);

@@ -1,8 +1,10 @@
 #include "engine/audio/WavFile.h"
 
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
+
+#include "engine/core/SmallFile.h"
 
 namespace engine {
 
@@ -64,9 +66,11 @@ std::vector<uint8_t> EncodeWav(const PcmData& pcm) {
 
 bool WriteWav(const std::string& path, const PcmData& pcm) {
     const auto bytes = EncodeWav(pcm);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written;
 }
 
 bool DecodeWav(const uint8_t* data, size_t size, PcmData& pcm, std::string* error) {
@@ -112,11 +116,10 @@ bool DecodeWav(const uint8_t* data, size_t size, PcmData& pcm, std::string* erro
 }
 
 bool ReadWav(const std::string& path, PcmData& pcm, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (!ReadDataFile(path, bytes))
         return Fail(error, "cannot open the file");
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return DecodeWav(bytes.data(), bytes.size(), pcm, error);
+    return DecodeWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), pcm, error);
 }
 
 } // namespace engine

@@ -55,6 +55,11 @@ SmallFileFault ReadSmallFileOrFault(const std::string& path, size_t maxBytes, st
     return fault;
 }
 
+bool ReadDataFile(const std::string& path, std::string& text) {
+    std::string reason;
+    return ReadSmallFileOrFault(path, size_t(1) << 30, text, reason) == SmallFileFault::None;
+}
+
 bool ReadSmallFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error) {
     std::string reason;
     switch (ReadSmallFileOrFault(path, maxBytes, text, reason)) {

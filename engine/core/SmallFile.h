@@ -12,6 +12,9 @@ inline constexpr size_t kMostScriptBytes = size_t(4) << 20;
 /// with `error` saying why ("is not a regular file (a FIFO, a device or a folder)", "is longer than 4 MiB", ...).
 bool ReadSmallFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error);
 
+/// Reads one of the game's own files (a scene, the art manifest, the font) whole; false if it cannot be read.
+bool ReadDataFile(const std::string& path, std::string& text);
+
 /// Why a small file was not read.
 enum class SmallFileFault { None, Missing, CannotRead, NotRegular, TooLong };
 /// ReadSmallFile for a caller that words the fault itself: `reason` is the system's for Missing and CannotRead.

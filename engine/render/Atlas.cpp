@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/SmallFile.h"
 #include "engine/render/Screenshot.h"
 
 namespace engine {
@@ -105,9 +105,13 @@ std::vector<std::pair<int, int>> ManifestSizes(const nlohmann::json& doc, size_t
 }
 // Width and height from a PNG file's header chunk, without decoding anything.
 bool PngSize(const std::string& path, int& w, int& h) {
-    std::ifstream in(path, std::ios::binary);
     unsigned char head[24] = {};
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head))
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    const bool whole = std::fread(head, 1, sizeof head, f) == sizeof head;
+    std::fclose(f);
+    if (!whole)
         return false;
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (!std::equal(kSignature, kSignature + 8, head) || !std::equal(head + 12, head + 16, "IHDR"))
@@ -126,12 +130,12 @@ bool PngSize(const std::string& path, int& w, int& h) {
 
 void Atlas::ReservePages(const std::string& dir, int count) {
     reserved_.clear();
-    std::ifstream in(dir + "/atlas.json", std::ios::binary);
-    if (!in)
+    std::string manifest;
+    if (!ReadDataFile(dir + "/atlas.json", manifest))
         return;
     // Making a page's storage costs the driver about as much as copying the pixels in; done here, it overlaps
     // the decoding instead of following it.
-    for (const std::string& name : PageNames(nlohmann::json::parse(in, nullptr, false))) {
+    for (const std::string& name : PageNames(nlohmann::json::parse(std::string_view(manifest), nullptr, false))) {
         if (count >= 0 && int(reserved_.size()) >= count)
             break;
         Texture t;
@@ -150,13 +154,9 @@ AtlasFiles Atlas::ReadFiles(const std::string& dir, int firstPages) {
 AtlasFiles Atlas::ReadFiles(const std::string& dir, int firstPages, Workers& workers) {
     AtlasFiles files;
     files.dir = dir;
-    std::ifstream in(dir + "/atlas.json", std::ios::binary);
-    if (!in)
+    if (!ReadDataFile(dir + "/atlas.json", files.manifest))
         return files;
-    std::stringstream text;
-    text << in.rdbuf();
-    files.manifest = text.str();
-    const nlohmann::json doc = nlohmann::json::parse(files.manifest, nullptr, false);
+    const nlohmann::json doc = nlohmann::json::parse(std::string_view(files.manifest), nullptr, false);
     files.pageFiles = PageNames(doc);
     const size_t count = files.pageFiles.size();
     const auto given = ManifestSizes(doc, count);
@@ -201,7 +201,7 @@ bool Atlas::Upload(AtlasFiles files) {
         Log::Warning("No packed textures in " + files.dir + " (atlas.json missing); sprites draw blank");
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(files.manifest, nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(std::string_view(files.manifest), nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("pages") || !doc["pages"].is_array()) {
         Log::Error("atlas.json in " + files.dir + " is not a texture manifest");
         return false;
@@ -258,7 +258,7 @@ bool Atlas::UploadPage(int index, DecodedPage page) {
 }
 
 bool Atlas::Parse(std::string_view json) {
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(std::string_view(json), nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
         Log::Error("Texture manifest has no sprite table");
         return false;

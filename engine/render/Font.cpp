@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/SmallFile.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -51,8 +50,7 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
 
 bool Font::RasteriseFirst(const std::vector<std::string>& paths) {
     for (const auto& p : paths) {
-        std::ifstream probe(p, std::ios::binary);
-        if (probe && Rasterise(p))
+        if (Rasterise(p))
             return true;
     }
     Log::Error("No usable font; text draws blank");
@@ -60,12 +58,9 @@ bool Font::RasteriseFirst(const std::vector<std::string>& paths) {
 }
 
 bool Font::Rasterise(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string data;
+    if (!ReadDataFile(path, data))
         return false;
-    std::stringstream buf;
-    buf << in.rdbuf();
-    std::string data = buf.str();
     auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, bytes, stbtt_GetFontOffsetForIndex(bytes, 0))) {

@@ -1,11 +1,10 @@
 #include "engine/render/SpriteShapes.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/SmallFile.h"
 #include "engine/render/Screenshot.h"
 
 namespace engine {
@@ -40,12 +39,10 @@ void SpriteShapes::ReadManifest() {
     manifestRead_ = true;
     if (dir_.empty())
         dir_ = AssetsDir();
-    std::ifstream in(dir_ + "/atlas.json", std::ios::binary);
-    if (!in)
+    std::string text;
+    if (!ReadDataFile(dir_ + "/atlas.json", text))
         return;
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(std::string_view(text), nullptr, false);
     if (!doc.is_object() || !doc.contains("pages") || !doc["pages"].is_array() || !doc.contains("sprites") ||
         !doc["sprites"].is_object())
         return;

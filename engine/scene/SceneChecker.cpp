@@ -4,16 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <ostream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/core/Paths.h"
+#include "engine/core/SmallFile.h"
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneDocs.h"
@@ -46,7 +44,7 @@ void RunComponentChecks(const World& world, const std::string& file, std::vector
 }
 } // namespace
 
-int CheckScenes(std::ostream& out) {
+int CheckScenes(std::string& report) {
     std::vector<SceneProblem> problems;
     std::vector<std::string> buildList = ReadBuildList(&problems);
     fs::path root(ScenesDir());
@@ -79,14 +77,11 @@ int CheckScenes(std::ostream& out) {
         Engine::WorldLoan loan(running, scratch);
         scratch.BeginBuild(); // never ended: nothing wakes
         std::string shown = SceneDisplayName(file.string());
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        std::string error;
+        std::string text, error;
         std::shared_ptr<const nlohmann::json> doc;
-        if (!in || in.bad())
+        if (!ReadDataFile(file.string(), text))
             problems.push_back({shown, "", "cannot read the file"});
-        else if (!(doc = ParseSceneJson(text.str(), error)))
+        else if (!(doc = ParseSceneJson(text, error)))
             problems.push_back({shown, "", error});
         else if (*rel.begin() == "prefabs") {
             fs::path name = rel.lexically_relative("prefabs");
@@ -106,7 +101,7 @@ int CheckScenes(std::ostream& out) {
         if (shownLines.insert(p.Text()).second)
             lines.push_back(p.Text());
     for (auto& l : lines)
-        out << l << '\n';
+        report += l + '\n';
     return int(lines.size());
 }
 

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Paths.h"
+#include "engine/core/SmallFile.h"
 
 namespace fs = std::filesystem;
 
@@ -50,15 +49,10 @@ std::shared_ptr<const SceneDocs::Doc> SceneDocs::Read(const std::string& path) {
     auto doc = std::make_shared<Doc>();
     if (!StatFile(path, doc->size, doc->modified))
         return doc;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return doc;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
+    std::string text;
+    if (!ReadDataFile(path, text))
         return doc;
     doc->readable = true;
-    std::string text = ss.str();
     doc->json = ParseSceneJson(text, doc->error);
     return doc;
 }

@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <ostream>
 #include <set>
-#include <sstream>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/SmallFile.h"
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneDocs.h"
@@ -37,14 +35,10 @@ constexpr int kMaxPrefabDepth = 16;
 constexpr int kMaxDepth = 200;
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text;
+    if (!ReadDataFile(path, text))
         return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return ss.str();
+    return text;
 }
 
 // "scenes/<relative>" for files under the scenes folder, the path as given otherwise.
@@ -73,7 +67,7 @@ std::string Where(std::string_view text, size_t byte) {
 // Parses a document; a syntax error becomes one problem naming the place.
 std::optional<Json> Parse(std::string_view text, std::string& error) {
     try {
-        return Json::parse(text.begin(), text.end());
+        return Json::parse(text);
     } catch (const Json::parse_error& e) {
         std::string what = e.what();
         // nlohmann prefixes "[json.exception.parse_error.101] parse error at line 1, column 5: "; keep the reason

@@ -56,9 +56,9 @@ protected:
     }
     std::string Check() {
         std::ofstream(dir_ / "CakeGamePlay.json") << scene_.dump(1);
-        std::ostringstream out;
+        std::string out;
         problems_ = engine::CheckScenes(out);
-        return out.str();
+        return out;
     }
     fs::path dir_;
     json scene_;

@@ -455,7 +455,7 @@ TEST_F(SceneFiles, CheckerReportsEveryProblemWithFileAndPath) {
     // a prefab may point into the scene it is placed in: checked on its own, only its relative paths count
     Scene("prefabs/Part.json", R"({"object": {"name": "Part", "components": [
       {"type": "SceneProbe", "target": "A", "peer": "./Missing", "count": 1.5}]}})");
-    std::ostringstream out;
+    std::string out;
     int count = CheckScenes(out);
     const std::string expected =
         "scenes/build.json: /scenes/2: expected a scene name\n"
@@ -468,7 +468,7 @@ TEST_F(SceneFiles, CheckerReportsEveryProblemWithFileAndPath) {
         "scenes/prefabs/Part.json: /object/components/0/peer: no object at './Missing'\n"
         "scenes/Cut.json: not valid JSON at line 1, column 14: syntax error while parsing value - unexpected end of "
         "input; expected '[', '{', or a literal\n";
-    EXPECT_EQ(out.str(), expected);
+    EXPECT_EQ(out, expected);
     EXPECT_EQ(count, 9);
 }
 
@@ -495,6 +495,6 @@ TEST_F(SceneFiles, SceneManagerBuildsDataScenesFromTheBuildList) {
 
 // The game's own scenes folder: a broken scene, prefab or build list fails the test run.
 TEST(GameScenes, EveryShippedSceneAndPrefabChecksClean) {
-    std::ostringstream out;
-    EXPECT_EQ(CheckScenes(out), 0) << out.str();
+    std::string out;
+    EXPECT_EQ(CheckScenes(out), 0) << out;
 }
