@@ -89,7 +89,7 @@ def main():
     # packs of parts no longer made go, and the one package of every file the site had before it had parts
     for name in os.listdir(site):
         stem = name.split(".")[0]
-        if (stem.startswith("frosting-") and stem[len("frosting-"):] not in members) or \
+        if (stem.startswith("frosting-") and stem[len("frosting-"):] not in members and stem != "frosting-later") or \
                 name.startswith("frosting.data"):
             os.remove(os.path.join(site, name))
     with open(table_path, "w", encoding="utf-8") as f:

@@ -21,7 +21,8 @@ def main():
     if len(sys.argv) != 3:
         sys.exit("usage: web_versions.py SITE_DIR PARTS_TABLE_JSON")
     site, table_path = sys.argv[1:]
-    build = {name: version(os.path.join(site, name)) for name in ("frosting.js", "frosting.wasm")}
+    build = {name: version(os.path.join(site, name)) for name in ("frosting.js", "frosting.wasm", "frosting-later.wasm")
+             if os.path.exists(os.path.join(site, name))}
     with open(table_path, encoding="utf-8") as f:
         parts = json.load(f)
     for part in parts:

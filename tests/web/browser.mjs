@@ -540,6 +540,11 @@ async function main() {
 
         // --- the menu opens after the intro --------------------------------------------------------------
         check(await waitLog('Loaded scene MainMenu', kMenuTimeoutMs), 'the menu opens after the intro');
+        // the program's later half came after the splash's part; nothing the start-up ran was missing from the
+        // first half (if this fails, the start-up changed: node tools/web_first_half.mjs measures it again)
+        const early = log.filter((l) => l.includes('the later program was needed before it was made'));
+        check(fetched.has('/frosting-later.wasm') && early.length === 0,
+              `the start-up runs on the program's first half alone${early.map((l) => ': ' + l).join('')}`);
         const leftOut = log.filter((l) => l.includes('page address: '));
         check(leftOut.length === 2 && leftOut.some((l) => l.includes("'utm_source'")) &&
               leftOut.some((l) => l.includes("'script'")) && ![...fetched].some((p) => p.includes('prefs')),
