@@ -178,6 +178,8 @@ private:
         attrs.premultipliedAlpha = EM_FALSE;
         attrs.majorVersion = 1;
         attrs.minorVersion = 0;
+        // the renderer uses no extension: asking for every one the browser has takes a quarter of this step
+        attrs.enableExtensionsByDefault = EM_FALSE;
         context_ = emscripten_webgl_create_context(kCanvas, &attrs);
         if (context_ <= 0 || emscripten_webgl_make_context_current(context_) != EMSCRIPTEN_RESULT_SUCCESS) {
             Log::Error("Cannot make a WebGL context on the page's canvas");
