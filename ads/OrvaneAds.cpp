@@ -666,17 +666,19 @@ const RecordReader<AdIds>& AdIdsReader() {
     return reader;
 }
 
-engine::FieldInfo RecordField(const char* name, const char* kind,
-                              std::function<void(OrvaneAds&, const Json&, FieldReader&)> read) {
-    return {name, kind,
-            [read](engine::Component& c, const Json& j, FieldReader& r) { read(static_cast<OrvaneAds&>(c), j, r); }};
+void ReadPlacements(std::vector<Placement>& out, const Json& j, FieldReader& r) {
+    engine::detail::ReadArray(
+        j, r, [&out](size_t n) { out.assign(n, Placement{}); },
+        [&out, &r](size_t i, const Json& e) { PlacementReader().Read(e, r, out[i]); });
+}
+void ReadSettings(Settings& out, const Json& j, FieldReader& r) {
+    SettingsReader().Read(j, r, out);
+}
+void ReadAdIds(AdIds& out, const Json& j, FieldReader& r) {
+    AdIdsReader().Read(j, r, out);
 }
 
-const bool registered = [] {
-    engine::ComponentType type;
-    type.name = OrvaneAds::kTypeName;
-    type.create = [] { return std::unique_ptr<engine::Component>(new OrvaneAds()); };
-    engine::TypeBuilder<OrvaneAds> b(type);
+engine::Registration<OrvaneAds> registration([](auto& b) {
     b.Field("appName", &OrvaneAds::appName)
         .Field("bundleIdentifier", &OrvaneAds::bundleIdentifier)
         .Field("appleId", &OrvaneAds::appleId)
@@ -685,21 +687,10 @@ const bool registered = [] {
         .Field("stopShowingAds", &OrvaneAds::stopShowingAds)
         .Field("useTestAds", &OrvaneAds::useTestAds)
         .Field("appOpenAd", &OrvaneAds::appOpenAd);
-    type.fields.push_back(
-        RecordField("placements", "a list of placements", [](OrvaneAds& a, const Json& j, FieldReader& r) {
-            engine::detail::ReadArray(
-                j, r, [&a](size_t n) { a.placements.assign(n, Placement{}); },
-                [&a, &r](size_t i, const Json& e) { PlacementReader().Read(e, r, a.placements[i]); });
-        }));
-    type.fields.push_back(
-        RecordField("settings", "an object of retry settings",
-                    [](OrvaneAds& a, const Json& j, FieldReader& r) { SettingsReader().Read(j, r, a.settings); }));
-    type.fields.push_back(
-        RecordField("adIds", "an object of network identifiers",
-                    [](OrvaneAds& a, const Json& j, FieldReader& r) { AdIdsReader().Read(j, r, a.adIds); }));
-    engine::ComponentRegistry::Instance().Add(std::move(type));
-    return true;
-}();
+    b.template Field<&ReadPlacements>("placements", &OrvaneAds::placements, "a list of placements");
+    b.template Field<&ReadSettings>("settings", &OrvaneAds::settings, "an object of retry settings");
+    b.template Field<&ReadAdIds>("adIds", &OrvaneAds::adIds, "an object of network identifiers");
+});
 
 } // namespace
 

@@ -39,23 +39,25 @@ std::vector<std::string> ComponentRegistry::TypeNames() const {
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
     for (auto& f : fields)
-        if (f.name == fieldName)
+        if (fieldName == f.name)
             return &f;
     return nullptr;
 }
 
 const OperationInfo* ComponentType::FindOperation(std::string_view opName) const {
     for (auto& o : operations)
-        if (o.name == opName)
+        if (opName == o.name)
             return &o;
     return nullptr;
 }
 
+static void SetObjectActive(GameObject& o, const BindValue& v) {
+    auto* on = std::get_if<bool>(&v);
+    o.SetActive(on && *on);
+}
+
 const OperationInfo* FindObjectOperation(std::string_view opName) {
-    static const OperationInfo setActive{"SetActive", ArgKind::Bool, {}, [](GameObject& o, const BindValue& v) {
-                                             auto* on = std::get_if<bool>(&v);
-                                             o.SetActive(on && *on);
-                                         }};
+    static constexpr OperationInfo setActive{"SetActive", ArgKind::Bool, nullptr, &SetObjectActive, {}};
     return opName == setActive.name ? &setActive : nullptr;
 }
 
@@ -95,7 +97,7 @@ void Callbacks::Invoke(const BindValue& value) const {
             continue;
         }
         if (Component* c = target->GetByTypeName(b.component))
-            b.operation->call(*c, arg);
+            b.operation->Call(*c, arg);
     }
     for (const auto& l : listeners)
         l.fn(value);
@@ -265,6 +267,21 @@ static const char* ArgKindName(ArgKind k) {
     return "?";
 }
 
+// A binding's object argument, and its target: the binding goes live (takes its operation) only once the
+// target is found with the component the operation belongs to.
+static bool AssignArgument(void* binding, const void*, GameObject* o) {
+    static_cast<EventBinding*>(binding)->argument = Handle<GameObject>(o);
+    return true;
+}
+static bool AssignTarget(void* binding, const void* operation, GameObject* o) {
+    auto& b = *static_cast<EventBinding*>(binding);
+    if (b.component != "GameObject" && (!o || !o->GetByTypeName(b.component)))
+        return false;
+    b.target = Handle<GameObject>(o);
+    b.operation = static_cast<const OperationInfo*>(operation);
+    return true;
+}
+
 // One binding: {"target": path, "component": type, "op": name, "arg": value}. The operation and its argument
 // kind are known from the registry right away; the target and an object argument wait for the whole tree.
 static void ReadBinding(const Json& j, FieldReader& r, EventBinding& b) {
@@ -343,11 +360,7 @@ static void ReadBinding(const Json& j, FieldReader& r, EventBinding& b) {
         case ArgKind::Object:
             ok = a.is_string() || a.is_null();
             if (ok)
-                r.DeferReference(a.is_null() ? std::string() : a.get<std::string>(),
-                                 [&b](GameObject* o) {
-                                     b.argument = Handle<GameObject>(o);
-                                     return true;
-                                 },
+                r.DeferReference(a.is_null() ? std::string() : a.get<std::string>(), {&AssignArgument, &b, nullptr},
                                  {});
             break;
         }
@@ -367,16 +380,7 @@ static void ReadBinding(const Json& j, FieldReader& r, EventBinding& b) {
     }
     b.targetPath = tit->get<std::string>();
     std::string wanted = type ? component : std::string();
-    r.DeferReference(
-        b.targetPath,
-        [&b, info, type](GameObject* o) {
-            if (type && (!o || !o->GetByTypeName(type->name)))
-                return false;
-            b.target = Handle<GameObject>(o);
-            b.operation = info;
-            return true;
-        },
-        wanted);
+    r.DeferReference(b.targetPath, {&AssignTarget, &b, info}, wanted);
     r.Leave();
 }
 
@@ -392,8 +396,7 @@ bool ReadValue(const Json& j, FieldReader& r, Callbacks& out) {
     return true;
 }
 
-bool ReadEnum(const Json& j, FieldReader& r, const std::vector<std::pair<int64_t, const char*>>& names, bool haveNames,
-              int64_t& out) {
+bool ReadEnum(const Json& j, FieldReader& r, std::span<const EnumEntry> names, bool haveNames, int64_t& out) {
     if (j.is_string() && haveNames) {
         const auto& s = j.get_ref<const std::string&>();
         for (auto& [value, name] : names)
@@ -424,15 +427,15 @@ bool ReadEnum(const Json& j, FieldReader& r, const std::vector<std::pair<int64_t
     return Wrong(j, r, haveNames ? "a member name or number" : "a member number");
 }
 
-bool ReadReference(const Json& j, FieldReader& r, std::function<bool(GameObject*)> assign, std::string_view wanted) {
+bool ReadReference(const Json& j, FieldReader& r, ReferenceSink assign, std::string_view wanted) {
     if (!j.is_null() && !j.is_string())
         return Wrong(j, r, "an object path");
-    r.DeferReference(j.is_null() ? std::string() : j.get<std::string>(), std::move(assign), wanted);
+    r.DeferReference(j.is_null() ? std::string() : j.get<std::string>(), assign, wanted);
     return true;
 }
 
-bool ReadArray(const Json& j, FieldReader& r, const std::function<void(size_t)>& resize,
-               const std::function<void(size_t, const Json&)>& element) {
+bool ReadArray(const Json& j, FieldReader& r, FunctionRef<void(size_t)> resize,
+               FunctionRef<void(size_t, const Json&)> element) {
     if (!j.is_array())
         return Wrong(j, r, "a list");
     resize(j.size());

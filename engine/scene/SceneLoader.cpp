@@ -246,9 +246,9 @@ public:
         path_.resize(marks_.back());
         marks_.pop_back();
     }
-    void DeferReference(std::string path, std::function<bool(GameObject*)> assign, std::string_view wanted) override {
-        pending_.push_back({std::move(path), Handle<GameObject>(owner_), std::move(assign), std::string(wanted), file_,
-                            Top(), token_});
+    void DeferReference(std::string path, ReferenceSink assign, std::string_view wanted) override {
+        pending_.push_back(
+            {std::move(path), Handle<GameObject>(owner_), assign, std::string(wanted), file_, Top(), token_});
         if (token_.component)
             pendingTokens_.insert({token_.component, token_.field});
     }
@@ -271,7 +271,7 @@ private:
     struct Pending {
         std::string path;
         Handle<GameObject> owner;
-        std::function<bool(GameObject*)> assign;
+        ReferenceSink assign;
         std::string wanted;
         std::string file;
         std::string pointer;
@@ -557,7 +557,7 @@ private:
                 // component made for this entry has had none read yet)
                 if (!fresh && pendingTokens_.erase({token_.component, token_.field}))
                     std::erase_if(pending_, [&](const Pending& p) { return p.token == token_; });
-                f->read(*c, value, *this);
+                f->Read(*c, value, *this);
                 token_ = {};
             } else {
                 Error("unknown field '" + key + "' of " + typeName);
