@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -577,11 +576,12 @@ using engine::FieldReader;
 using engine::Json;
 
 /// Reads a record written as an object of its fields; unknown keys are reported, missing ones keep their value.
+/// Each field keeps its member pointer inline and shares the reader of its member type with the scene fields.
 template <class R> class RecordReader {
 public:
     template <class M> RecordReader& Field(const char* name, M R::*member) {
         fields_.push_back(
-            {name, [member](R& rec, const Json& j, FieldReader& r) { engine::detail::Read(j, r, rec.*member); }});
+            Entry::template Of<R, M>(name, engine::detail::KindName<M>(), member, &engine::detail::ReadMember<M>));
         return *this;
     }
     void Read(const Json& j, FieldReader& r, R& out) const {
@@ -596,7 +596,7 @@ public:
                     e = &f;
             r.Enter(std::string_view(it.key()));
             if (e)
-                e->read(out, it.value(), r);
+                e->Read(out, it.value(), r);
             else
                 r.Error("unknown field '" + it.key() + "'");
             r.Leave();
@@ -604,10 +604,7 @@ public:
     }
 
 private:
-    struct Entry {
-        const char* name;
-        std::function<void(R&, const Json&, FieldReader&)> read;
-    };
+    using Entry = engine::detail::MemberField<R>;
     std::vector<Entry> fields_;
 };
 
