@@ -38,12 +38,14 @@ execFileSync('wasm-split', ['--enable-mutable-globals', '--instrument', path.joi
 // the page plays the whole program: the build table names no later half, and the program's new size and version
 const page = path.join(site, 'index.html');
 const wasm = fs.readFileSync(path.join(site, 'frosting.wasm'));
-fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace(/var build = (\{.*?\});\n/, (_, table) => {
-    const b = JSON.parse(table);
-    delete b['frosting-later.wasm'];
-    b['frosting.wasm'] = { v: crypto.createHash('sha256').update(wasm).digest('hex').slice(0, 16), size: wasm.length };
-    return `var build = ${JSON.stringify(b)};\n`;
-}));
+// (the page may be minified: its table is then a script's object, not JSON)
+const entry = (name) => new RegExp(`,?"${name.replace('.', '\\.')}":\\{"?v"?:"[0-9a-f]+","?size"?:\\d+\\}`);
+let text = fs.readFileSync(page, 'utf8');
+if (!entry('frosting.wasm').test(text)) throw new Error('web_first_half: no build table in ' + page);
+text = text.replace(entry('frosting-later.wasm'), '').replace(entry('frosting.wasm'), (m) =>
+    `${m.startsWith(',') ? ',' : ''}"frosting.wasm":{"v":"${crypto.createHash('sha256').update(wasm).digest('hex').slice(0, 16)}",` +
+    `"size":${wasm.length}}`);
+fs.writeFileSync(page, text);
 // the functions' digests, in the order the profile counts them
 const names = fs.readFileSync(path.join(build, 'frosting-named.wasm.names'), 'utf8').split('\n');
 
