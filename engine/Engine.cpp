@@ -151,6 +151,8 @@ void Engine::Frame(float realDelta) {
     if (parts.arrived && parts.arrived() != partsSeen_) {
         partsSeen_ = parts.arrived();
         audio.DecodeAhead(); // the sounds of the part that came
+        // and its scene files, a file a job, so a later switch only builds
+        sceneDocs.Preload(SceneDocs::AllFiles());
     }
     world.FlushDestroyed();
     scenes.ApplyPending(*this);

@@ -139,9 +139,16 @@ async function minifyPage(file) {
     for (let m; (m = pattern.exec(page));) {
         pieces.push(page.slice(at, m.index).replace(/>\s+</g, '><').replace(/^\s+|\s+$/g, ''));
         if (m[1]) {
-            const result = await minify(m[2], { ecma: 2017, compress: { passes: 2 }, mangle: true,
-                                                format: { comments: false } });
-            pieces.push(m[1] + result.code + m[3]);
+            // the build table stays a line of its own, as the build wrote it (tools that play the page with
+            // another program swap it): taken out before and put back in front, where the script finds it
+            let table = '';
+            const script = m[2].replace(/^[ \t]*(var build = \{.*?\};\n)/m, (_, line) => {
+                table = line;
+                return '';
+            });
+            const result = await minify(script, { ecma: 2017, compress: { passes: 2 }, mangle: true,
+                                                  format: { comments: false } });
+            pieces.push(m[1] + table + result.code + m[3]);
         } else {
             pieces.push(m[4] + minifyStyle(m[5]) + m[6]);
         }

@@ -3,11 +3,13 @@
 
     web_parts.py SITE_DIR DATA_DIR SCENES_DIR TABLE_JSON
 
-The first part holds what the splash and the loading screen draw and play (their page of art, the font, their
-tunes and jingle) and every scene file: the page starts the game as soon as it and the program are in. The other
-parts follow one after another while the splash plays: the menu's art and sounds, the kitchen's, the doll cake's,
-then the test screens'. Each part is one file, SITE_DIR/frosting-NAME.pack, the files' bytes one after another;
-TABLE_JSON lists each part's pack, its files (path as the game opens it, size) and the scenes that need it.
+The first part holds only what the game opens before the splash's first frame and what the splash plays in its
+first second: the build list, the splash's scene, its page of art, the atlas table, the font, its tune and the
+jingle as the doll arrives. The page starts the game as soon as it and the program are in. The other parts follow
+one after another while the splash plays: every other scene file and the loading screen's tune first (behind the
+program's later half), then the menu's art and sounds, the kitchen's, the doll cake's, then the test screens'. Each part is one file,
+SITE_DIR/frosting-NAME.pack, the files' bytes one after another; TABLE_JSON lists each part's pack, its files (path
+as the game opens it, size) and the scenes that need it.
 """
 import json
 import os
@@ -17,14 +19,16 @@ import sys
 GROUP_PARTS = {"splash": "start", "menu": "menu", "ui": "menu", "parents": "menu", "ads": "menu",
                "kitchen": "kitchen", "fx": "kitchen", "doll": "doll"}
 # the scenes each part opens; a scene needs its part and every part before it
-SCENE_PARTS = {"Splash": "start", "Loading": "start", "MainMenu": "menu", "CakeGamePlay": "kitchen",
+SCENE_PARTS = {"Splash": "start", "Loading": "early", "MainMenu": "menu", "CakeGamePlay": "kitchen",
                "LayerCakeStage": "kitchen", "DollCakeGamePlay": "doll"}
+# the scene files the game opens before its first frame: the rest come in the early part
+START_SCENES = ("build.json", "Splash.json")
 # sounds and tunes by their path under the data folder; others: the last part
-SOUND_PARTS = [("music/splash.", "start"), ("music/loading.", "start"), ("sounds/loadingAnim.", "start"),
+SOUND_PARTS = [("music/splash.", "start"), ("sounds/loadingAnim.", "start"), ("music/loading.", "early"),
                ("music/menu.", "menu"), ("music/kitchen.", "kitchen"), ("sounds/kitchen/", "kitchen"),
                ("music/dollcake.", "doll"), ("music/contest.", "doll"), ("sounds/doll/", "doll"),
                ("music/", "extras"), ("sounds/", "menu")]
-ORDER = ["start", "menu", "kitchen", "doll", "extras"]
+ORDER = ["start", "early", "menu", "kitchen", "doll", "extras"]
 # never packed: the sources of the art and the input scripts (the page fetches a script only when asked)
 LEFT_OUT = (".svg", ".script")
 
@@ -66,7 +70,7 @@ def main():
             page_parts[page] = part
     members = {part: [] for part in ORDER}
     for rel in files_under(scenes):
-        members["start"].append(("/scenes/" + rel, os.path.join(scenes, rel)))
+        members["start" if rel in START_SCENES else "early"].append(("/scenes/" + rel, os.path.join(scenes, rel)))
     for rel in files_under(data):
         if rel.startswith("atlas") and rel.endswith(".png") and rel not in atlas["pages"]:
             continue  # left behind by an earlier packing
