@@ -345,7 +345,7 @@ struct ComponentCheck {
 
 /// A registered component type.
 struct ComponentType {
-    std::string name;
+    const char* name = ""; ///< a static text
     std::unique_ptr<Component> (*create)() = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
@@ -360,12 +360,19 @@ class ComponentRegistry {
 public:
     static ComponentRegistry& Instance();
     const ComponentType* Find(std::string_view typeName) const;
-    /// Adds a type; a second type of the same name is an error in our code (logged, the first one stays).
-    void Add(ComponentType type);
+    /// Starts the entry of a type a Registration describes (`name` a static text). A second type of the same
+    /// name is an error in our code: it is logged and described into a spare entry, and the first one stays.
+    ComponentType& Begin(const char* name, std::unique_ptr<Component> (*create)());
+    /// Ends the description Begin started: the lists are kept at their final size.
+    void End(ComponentType& type);
     std::vector<std::string> TypeNames() const;
 
 private:
-    std::map<std::string, ComponentType, std::less<>> types_;
+    std::map<std::string_view, ComponentType, std::less<>> types_;
+    ComponentType spare_;
+    // the lists being described grow here, so each type's own lists are allocated once, at their size
+    std::vector<FieldInfo> fields_;
+    std::vector<OperationInfo> operations_;
 };
 
 /// Describes one component type's fields and operations (handed to the Registration lambda).
@@ -475,12 +482,11 @@ public:
     template <class F> explicit Registration(F&& describe) : Registration(T::kTypeName, std::forward<F>(describe)) {}
     /// Registers under a given name (it should equal T::kTypeName, which the checker and TypeName() use).
     template <class F> Registration(const char* name, F&& describe) {
-        ComponentType type;
-        type.name = name;
-        type.create = [] { return std::unique_ptr<Component>(new T()); };
+        ComponentRegistry& registry = ComponentRegistry::Instance();
+        ComponentType& type = registry.Begin(name, [] { return std::unique_ptr<Component>(new T()); });
         TypeBuilder<T> builder(type);
         describe(builder);
-        ComponentRegistry::Instance().Add(std::move(type));
+        registry.End(type);
     }
 };
 

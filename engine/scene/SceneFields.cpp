@@ -21,19 +21,32 @@ const ComponentType* ComponentRegistry::Find(std::string_view typeName) const {
     return it == types_.end() ? nullptr : &it->second;
 }
 
-void ComponentRegistry::Add(ComponentType type) {
-    if (types_.count(type.name)) {
-        Log::Error("Component type '" + type.name + "' is registered twice");
-        return;
-    }
-    std::string name = type.name;
-    types_.emplace(std::move(name), std::move(type));
+ComponentType& ComponentRegistry::Begin(const char* name, std::unique_ptr<Component> (*create)()) {
+    auto [it, fresh] = types_.try_emplace(name);
+    if (!fresh)
+        Log::Error("Component type '" + std::string(name) + "' is registered twice");
+    ComponentType& type = fresh ? it->second : spare_;
+    type.name = name;
+    type.create = create;
+    type.check = {};
+    type.fields = std::move(fields_);
+    type.fields.clear();
+    type.operations = std::move(operations_);
+    type.operations.clear();
+    return type;
+}
+
+void ComponentRegistry::End(ComponentType& type) {
+    fields_ = std::move(type.fields);
+    type.fields.assign(fields_.begin(), fields_.end());
+    operations_ = std::move(type.operations);
+    type.operations.assign(operations_.begin(), operations_.end());
 }
 
 std::vector<std::string> ComponentRegistry::TypeNames() const {
     std::vector<std::string> names;
     for (auto& [name, type] : types_)
-        names.push_back(name);
+        names.emplace_back(name);
     return names;
 }
 
