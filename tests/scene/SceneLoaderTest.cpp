@@ -493,6 +493,26 @@ TEST_F(SceneFiles, SceneManagerBuildsDataScenesFromTheBuildList) {
     EXPECT_TRUE(log.Contains("Loaded scene Second"));
 }
 
+// A second type under a taken name is our own mistake: it is logged, and the first type's entry stays whole
+// (a later registration describes into a spare, never into the live entry or the lists it shares growth with).
+TEST(ComponentTypes, ASecondTypeOfTheSameNameLeavesTheFirstWhole) {
+    const ComponentType* probe = ComponentRegistry::Instance().Find("SceneProbe");
+    ASSERT_NE(probe, nullptr);
+    size_t fields = probe->fields.size(), operations = probe->operations.size();
+    LogCapture log;
+    Registration<SceneProbe> twice("SceneProbe", [](auto& r) { r.Field("impostor", &SceneProbe::count); });
+    EXPECT_TRUE(log.Contains("Component type 'SceneProbe' is registered twice"));
+    EXPECT_EQ(ComponentRegistry::Instance().Find("SceneProbe"), probe);
+    EXPECT_EQ(probe->fields.size(), fields);
+    EXPECT_EQ(probe->operations.size(), operations);
+    EXPECT_EQ(probe->FindField("impostor"), nullptr);
+    ASSERT_NE(probe->FindField("count"), nullptr);
+    // the first type still reads and calls as before
+    SceneProbe c;
+    probe->FindOperation("SetCount")->Call(c, BindValue{4});
+    EXPECT_EQ(c.calls, std::vector<std::string>{"SetCount 4"});
+}
+
 // The game's own scenes folder: a broken scene, prefab or build list fails the test run.
 TEST(GameScenes, EveryShippedSceneAndPrefabChecksClean) {
     std::string out;
