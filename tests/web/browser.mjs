@@ -794,6 +794,34 @@ async function main() {
             await ctx.close();
         }
 
+        // --- the program's later half held back: the splash's first seconds run on the first half alone ---------
+        // (a start-up path missing from tools/web-first-half.txt would make the page fetch the later half itself)
+        {
+            const ctx = await browser.newContext({ viewport: kViewport, deviceScaleFactor: kScale, hasTouch: true,
+                isMobile: true, serviceWorkers: 'block' });
+            const p = await ctx.newPage();
+            const lines = [];
+            p.on('console', (m) => lines.push(m.text()));
+            heldBack.set('/frosting-later.wasm', []);
+            await p.goto(origin + '/', { waitUntil: 'load' });
+            // a page that needs the later half waits for it (the server holds it): asked only while it answers
+            const early = () => lines.filter((l) => l.includes('the later program was needed before it was made'));
+            const drawnAt = async () => Promise.race([
+                p.evaluate(() => (window.Module && window.Module.firstFrameAt) || 0).catch(() => 0),
+                new Promise((resolve) => setTimeout(() => resolve(0), 300))]);
+            let drawn = 0;
+            for (const until = Date.now() + 30_000; !early().length && !drawn && Date.now() < until;) {
+                drawn = await drawnAt();
+                if (!drawn) await p.waitForTimeout(100);
+            }
+            for (const until = Date.now() + 2000; drawn && !early().length && Date.now() < until;)
+                await p.waitForTimeout(100);
+            release('/frosting-later.wasm');
+            check(drawn > 0 && early().length === 0 && gameLines(lines).includes('Loaded scene Splash'),
+                  `the splash plays its first seconds before the program's later half has come${early().map((l) => ': ' + l).join('')}`);
+            await ctx.close();
+        }
+
         // --- JavaScript off: the page says what it needs -------------------------------------------------------
         {
             const ctx = await browser.newContext({ viewport: kViewport, javaScriptEnabled: false });
