@@ -63,6 +63,10 @@ protected:
     void ToAccessories() {
         FinishSurface();
         PickColour(0);
+        PaintOnToAccessories();
+    }
+    /// With the bodice's colour chosen: paints the bodice, the skirt in colour 3 and both prints on.
+    void PaintOnToAccessories() {
         FinishSurface();
         PickColour(3);
         FinishSurface();

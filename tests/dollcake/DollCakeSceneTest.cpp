@@ -133,11 +133,7 @@ TEST_F(DollCakeFixture, DoublePressesOnEveryControlPlayEachStepOnce) {
     auto* c0 = play->Object(P("SidePanel/Viewport/Colours/C0"))->Get<engine::Image>();
     EXPECT_EQ(paint->color, c0->color);
     EXPECT_EQ(m->CurrentEntry()->tempCount, 0);
-    FinishSurface();
-    PickColour(3);
-    FinishSurface();
-    FinishSurface();
-    FinishSurface(1.2);
+    PaintOnToAccessories();
 
     // level 0: tiara (placed), bow (a colour first), stamps, wand (placed)
     twice("Accessories/Acc0");
@@ -213,11 +209,7 @@ TEST_F(DollCakeFixture, AColourPanelShowsItsFingerUntilAColourIsChosen) {
     EXPECT_FALSE(finger->ActiveInHierarchy());
     EXPECT_TRUE(rub->ActiveSelf());
 
-    FinishSurface();
-    PickColour(3);
-    FinishSurface();
-    FinishSurface();
-    FinishSurface(1.2);
+    PaintOnToAccessories();
     play->Tap(P("Accessories/Acc0"));
     play->Advance(1.0);
     play->Tap(P("Accessories/Acc1")); // the bow, in a colour of the child's choice

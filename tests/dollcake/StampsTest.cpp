@@ -171,11 +171,7 @@ TEST_P(ColoursOn, TheColoursAreFingerSizedAndClearOfHome) {
     EXPECT_GE(box.Min().y, view.bottom);
     EXPECT_LE(box.Max().y, view.top);
     PickColour(0);
-    FinishSurface();
-    PickColour(3);
-    FinishSurface();
-    FinishSurface();
-    FinishSurface(1.2);
+    PaintOnToAccessories();
     play->Tap(P("Accessories/Acc0"));
     play->Advance(1.0);
     play->Tap(P("Accessories/Acc1"));
